@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine and runs the program against a private MariaDB
+# holding the demo data. Run again, it reuses the server and its data.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh"
+
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}
+config_home=${XDG_CONFIG_HOME:-$HOME/.config}
+dbdir="$data_home/qelvant/mariadb"
+port=$("$top/scripts/private-mariadb.sh" start "$dbdir")
+sock="$dbdir/mysqld.sock"
+client=(mariadb --no-defaults --socket="$sock" -uroot)
+
+# The program's own account, limited to the wq schema; its password is made
+# once and kept only in the user's settings file.
+settings="$config_home/qelvant/qelvant.ini"
+if ! "${client[@]}" -N -e "show databases like 'wq'" | grep -qx wq; then
+  "${client[@]}" -e "create database wq default charset gbk"
+  "${client[@]}" wq <"$top/schema/wq.sql"
+  "${client[@]}" wq <"$top/schema/demo.sql"
+fi
+password=""
+if [ -f "$settings" ]; then
+  password=$(sed -n 's/^password=//p' "$settings" | head -n 1)
+fi
+if [ -z "$password" ]; then
+  password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+fi
+"${client[@]}" -e "create user if not exists 'qelvant'@'localhost' identified by '$password';
+  alter user 'qelvant'@'localhost' identified by '$password';
+  grant select, insert, update, delete on wq.* to 'qelvant'@'localhost';"
+
+mkdir -p "$(dirname "$settings")"
+(
+  umask 077
+  cat >"$settings" <<INI
+[database]
+host=localhost
+socket=$sock
+port=$port
+user=qelvant
+password=$password
+name=wq
+
+[web]
+website_url=https://www.example.org/
+INI
+)
+chmod 600 "$settings"
+
+exec "$top/build/bin/qelvant"

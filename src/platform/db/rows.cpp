@@ -1,0 +1,93 @@
+#include "platform/db/rows.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace db {
+
+bool Rows::go_to_row(int i) {
+    if (i < 0 || i >= row_count()) return false;
+    row_ = i;
+    return true;
+}
+
+int Rows::index_of(const QString& column) const {
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(column, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+const std::optional<QString>* Rows::cell(int column) const {
+    if (row_ < 0 || row_ >= row_count() || column < 0 || column >= column_count()) return nullptr;
+    return &cells_[row_][column];
+}
+
+bool Rows::is_null(int column) const {
+    const auto* c = cell(column);
+    return !c || !c->has_value();
+}
+
+QString Rows::text(int column) const {
+    const auto* c = cell(column);
+    return c && c->has_value() ? **c : QString();
+}
+
+qint64 Rows::integer(int column) const { return to_integer(text(column)); }
+double Rows::real(int column) const { return to_real(text(column)); }
+QDateTime Rows::date_time(int column) const { return to_date_time(text(column)); }
+
+bool Rows::is_null(const QString& column) const { return is_null(index_of(column)); }
+QString Rows::text(const QString& column) const { return text(index_of(column)); }
+qint64 Rows::integer(const QString& column) const { return integer(index_of(column)); }
+double Rows::real(const QString& column) const { return real(index_of(column)); }
+QDateTime Rows::date_time(const QString& column) const { return date_time(index_of(column)); }
+
+double Rows::to_real(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
+    auto m = number.match(text);
+    if (!m.hasMatch()) return 0;
+    bool ok = false;
+    double d = m.captured(1).toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0;
+}
+
+qint64 Rows::to_integer(const QString& text) {
+    double d = std::trunc(to_real(text));
+    // Integers beyond a double's exact range are parsed as integers directly.
+    bool ok = false;
+    qint64 exact = text.trimmed().toLongLong(&ok);
+    if (ok) return exact;
+    if (d >= double(std::numeric_limits<qint64>::max())) return std::numeric_limits<qint64>::max();
+    if (d <= double(std::numeric_limits<qint64>::min())) return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
+QDateTime Rows::to_date_time(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*(\d{1,4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d+))?)?)?)"));
+    auto m = form.match(text);
+    if (!m.hasMatch()) return null_date_time();
+    QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid()) return null_date_time();  // zero dates and the like
+    QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
+            m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, '0').toInt());
+    return QDateTime(d, t.isValid() ? t : QTime(0, 0));
+}
+
+Rows Rows::failed(QString error) {
+    Rows r;
+    r.error_ = std::move(error);
+    return r;
+}
+
+Rows Rows::make(QStringList columns, std::vector<std::vector<std::optional<QString>>> cells) {
+    Rows r;
+    r.ok_ = true;
+    r.columns_ = std::move(columns);
+    r.cells_ = std::move(cells);
+    return r;
+}
+
+}  // namespace db

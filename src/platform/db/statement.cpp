@@ -1,0 +1,38 @@
+#include "platform/db/statement.h"
+
+namespace db {
+
+Condition::Condition(QString sql, Values binds) : sql_(std::move(sql)), binds_(std::move(binds)) {}
+
+Condition Condition::equals(const QString& column, const Value& value) { return Condition(column + "=?", {value}); }
+
+Condition Condition::all_of(std::initializer_list<Condition> parts) {
+    Condition out;
+    for (const Condition& c : parts) {
+        if (c.is_empty()) continue;
+        out.sql_ = out.sql_.isEmpty() ? c.sql_ : out.sql_ + " and " + c.sql_;
+        out.binds_.insert(out.binds_.end(), c.binds_.begin(), c.binds_.end());
+    }
+    return out;
+}
+
+QString Condition::sql() const { return sql_.isEmpty() ? QStringLiteral(" 1=1 ") : sql_; }
+
+Statement& Statement::add(const QString& sql, Values binds) {
+    sql_ += sql;
+    binds_.insert(binds_.end(), binds.begin(), binds.end());
+    return *this;
+}
+
+Statement& Statement::add(const Condition& condition) {
+    sql_ += condition.is_empty() ? condition.sql() : "(" + condition.sql() + ")";
+    binds_.insert(binds_.end(), condition.binds().begin(), condition.binds().end());
+    return *this;
+}
+
+Statement& Statement::bind(const Value& value) {
+    binds_.push_back(value);
+    return *this;
+}
+
+}  // namespace db

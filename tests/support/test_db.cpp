@@ -1,0 +1,99 @@
+#include "support/test_db.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+#include <mysql.h>
+
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+QString socket_path() { return QStringLiteral(QELVANT_TEST_DB_DIR "/mysqld.sock"); }
+
+MYSQL* raw_connect(const db::ConnectionSettings& s) {
+    MYSQL* m = mysql_init(nullptr);
+    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    QByteArray sock = s.socket.toUtf8(), user = s.user.toUtf8(), dbname = s.database.toUtf8();
+    if (!mysql_real_connect(m, nullptr, user.constData(), nullptr, dbname.isEmpty() ? nullptr : dbname.constData(),
+                            0, sock.constData(), CLIENT_MULTI_STATEMENTS)) {
+        std::string err = mysql_error(m);
+        mysql_close(m);
+        throw std::runtime_error("cannot reach the test server: " + err);
+    }
+    return m;
+}
+
+void run_script(MYSQL* m, const QByteArray& script) {
+    if (mysql_real_query(m, script.constData(), script.size()) != 0)
+        throw std::runtime_error(std::string("script failed: ") + mysql_error(m));
+    do {
+        if (MYSQL_RES* r = mysql_store_result(m)) mysql_free_result(r);
+        if (mysql_errno(m)) throw std::runtime_error(std::string("script failed: ") + mysql_error(m));
+    } while (mysql_next_result(m) == 0);
+    if (mysql_errno(m)) throw std::runtime_error(std::string("script failed: ") + mysql_error(m));
+}
+
+}  // namespace
+
+db::ConnectionSettings server_settings() {
+    db::ConnectionSettings s;
+    s.host = "localhost";
+    s.user = "root";
+    s.socket = socket_path();
+    return s;
+}
+
+db::ConnectionSettings fresh_database(const QString& name, bool with_schema) {
+    QString dbname = "t_" + name.toLower();
+    dbname.replace(QRegularExpression("[^a-z0-9_]"), "_");
+    dbname = dbname.left(60);
+    db::ConnectionSettings s = server_settings();
+    MYSQL* m = raw_connect(s);
+    QByteArray setup = QStringLiteral("drop database if exists `%1`; create database `%1` default charset gbk;")
+                           .arg(dbname)
+                           .toUtf8();
+    try {
+        run_script(m, setup);
+    } catch (...) {
+        mysql_close(m);
+        throw;
+    }
+    mysql_close(m);
+    s.database = dbname;
+    if (!with_schema) return s;
+    QFile f(QStringLiteral(QELVANT_SOURCE_DIR "/schema/wq.sql"));
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema/wq.sql not found");
+    run_sql_script(s, f.readAll());
+    return s;
+}
+
+void run_sql_script(const db::ConnectionSettings& settings, const QByteArray& script_utf8) {
+    MYSQL* m = raw_connect(settings);
+    try {
+        run_script(m, script_utf8);
+    } catch (...) {
+        mysql_close(m);
+        throw;
+    }
+    mysql_close(m);
+}
+
+void insert_row(db::Session& session, const QString& table, Columns columns) {
+    QStringList names, marks;
+    db::Values values;
+    for (const auto& [name, value] : columns) {
+        names << QString::fromUtf8(name);
+        marks << "?";
+        values.push_back(value);
+    }
+    db::Outcome o = session.execute(
+        db::Statement("insert into " + table + " (" + names.join(",") + ") values (" + marks.join(",") + ")", values));
+    if (!o.ok) throw std::runtime_error("fixture insert into " + table.toStdString() + " failed: " + o.error.toStdString());
+}
+
+}  // namespace testing_support

@@ -1,0 +1,54 @@
+#include "support/widgets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+namespace testing_support {
+
+void type_into(QWidget* edit, const QString& text) {
+    if (!edit) return;
+    if (auto* le = qobject_cast<QLineEdit*>(edit)) {
+        le->setFocus();
+        le->selectAll();
+        le->del();
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(edit)) {
+        pe->clear();
+    } else if (auto* te = qobject_cast<QTextEdit*>(edit)) {
+        te->clear();
+    }
+    QTest::keyClicks(edit, text);
+}
+
+void click(QAbstractButton* button) {
+    if (button) QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void choose(QComboBox* combo, int index) {
+    if (!combo) return;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+QString cell_text(QTableWidget* grid, int row, int column) {
+    if (!grid) return {};
+    QTableWidgetItem* it = grid->item(row, column);
+    return it ? it->text() : QString();
+}
+
+QColor cell_background(QTableWidget* grid, int row, int column) {
+    if (!grid) return {};
+    QTableWidgetItem* it = grid->item(row, column);
+    return it ? it->background().color() : QColor();
+}
+
+void process_events() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+}  // namespace testing_support

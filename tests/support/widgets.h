@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+class QAbstractButton;
+class QComboBox;
+class QTableWidget;
+
+namespace testing_support {
+
+// Finds the control with the object name under root; fails the test when
+// there is none.
+template <typename T>
+T* find(QObject* root, const QString& name) {
+    T* w = root->findChild<T*>(name);
+    if (!w) ADD_FAILURE() << "no control named " << name.toStdString();
+    return w;
+}
+
+// Replaces a line or text edit's content by typing it (as a user would).
+void type_into(QWidget* edit, const QString& text);
+void click(QAbstractButton* button);
+// Chooses a combo entry by index, as the user's selection does.
+void choose(QComboBox* combo, int index);
+QString cell_text(QTableWidget* grid, int row, int column);
+QColor cell_background(QTableWidget* grid, int row, int column);
+// Lets queued events (timers at 0, queued calls) run.
+void process_events();
+
+}  // namespace testing_support
