@@ -1,0 +1,111 @@
+#include "app/login_dialog.h"
+
+#include "app/startup.h"
+#include "model/login_state.h"
+#include "platform/ui/seams.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+template <typename W>
+W* place(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromUtf8(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
+    auto* l = place<QLabel>(parent, name, x, y, w, h);
+    l->setText(text);
+    return l;
+}
+
+}  // namespace
+
+LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("LoginDialog");
+    // No close box, no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(460, 314);
+
+    heading1 = label(this, "标题1", 96, 9, 360, 48, "Tovrena");
+    heading2 = label(this, "标题2", 96, 44, 360, 48, "Qelvant");
+    QFont big = heading1->font();
+    big.setPointSize(18);
+    big.setBold(true);
+    heading1->setFont(big);
+    heading2->setFont(big);
+
+    auto* l1 = label(this, "透明标签1", 24, 103, 96, 24, QStringLiteral("用户名："));
+    user_name_edit = place<QLineEdit>(this, "登录_编辑框1", 104, 103, 122, 24);
+    user_name_edit->setAccessibleName(l1->text());
+    auto* l2 = label(this, "透明标签2", 24, 147, 96, 24, QStringLiteral("密  码："));
+    password_edit = place<QLineEdit>(this, "密码_编辑框2", 104, 147, 122, 24);
+    password_edit->setEchoMode(QLineEdit::Password);
+    password_edit->setAccessibleName(l2->text());
+    auto* l3 = label(this, "透明标签3", 24, 191, 96, 24, QStringLiteral("类  型："));
+    user_type_combo = place<QComboBox>(this, "类型_组合框1", 104, 191, 122, 22);
+    user_type_combo->addItems({QStringLiteral("单位用户"), QStringLiteral("裁判用户"), QStringLiteral("超级用户")});
+    user_type_combo->setAccessibleName(l3->text());
+
+    login_button = place<QPushButton>(this, "超级按钮1", 24, 238, 60, 24);
+    login_button->setText(QStringLiteral("登录"));
+    sign_up_button = place<QPushButton>(this, "超级按钮2", 94, 238, 60, 24);
+    sign_up_button->setText(QStringLiteral("注册"));
+    exit_button = place<QPushButton>(this, "超级按钮3", 164, 238, 60, 24);
+    exit_button->setText(QStringLiteral("退出"));
+    for (QPushButton* b : {login_button, sign_up_button, exit_button}) b->setAutoDefault(false);
+
+    notice_list = place<QListWidget>(this, "列表框1", 240, 103, 200, 160);
+    website_label = label(this, "透明标签5", 8, 268, 136, 16, g_connection_settings.website_url);
+    website_label->setCursor(Qt::PointingHandCursor);
+    website_label->installEventFilter(this);
+    status_label = label(this, "透明标签4", 328, 264, 129, 24, QString());
+
+    keep_alive_timer = new QTimer(this);
+    keep_alive_timer->setObjectName(QString::fromUtf8("时钟1"));
+
+    connect(login_button, &QPushButton::clicked, this, &LoginDialog::on_login_clicked);
+    connect(sign_up_button, &QPushButton::clicked, this, &LoginDialog::on_sign_up_clicked);
+    connect(exit_button, &QPushButton::clicked, this, &LoginDialog::on_login_exit_clicked);
+    connect(keep_alive_timer, &QTimer::timeout, this, &LoginDialog::on_login_keep_alive_tick);
+
+    on_login_dialog_created(*this);
+}
+
+void LoginDialog::on_login_exit_clicked() { ui::end_program(0); }
+
+void LoginDialog::on_login_keep_alive_tick() { g_db.execute("set names 'gbk' "); }
+
+void LoginDialog::on_website_label_clicked() { ui::open_web_address(g_connection_settings.website_url); }
+
+void LoginDialog::on_login_clicked() {}
+
+void LoginDialog::on_sign_up_clicked() {}
+
+void LoginDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) return;  // Esc does not leave the dialog
+    QDialog::keyPressEvent(event);
+}
+
+// Only a successful login (accept) or the exit button leave the dialog; the
+// window system's close still reaches reject(), and then nobody is logged in.
+void LoginDialog::reject() { QDialog::reject(); }
+
+bool LoginDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == website_label && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        on_website_label_clicked();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,24 @@
+#include "app/main_window.h"
+#include "model/login_state.h"
+#include "model/program_settings.h"
+#include "platform/ui/seams.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPointSize(9);
+    QApplication::setFont(font);
+
+    g_connection_settings = model::read_connection_settings();
+
+    MainWindow window;
+    if (ui::program_ending() || !window.ready()) return ui::exit_code();
+    window.show();
+    int rc = app.exec();
+    return ui::program_ending() ? ui::exit_code() : rc;
+}
