@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs the benchmarks against a private MariaDB of their own.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/build.sh"
+dir="$top/build/bench-mariadb"
+"$top/scripts/private-mariadb.sh" start "$dir" >/dev/null
+trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
+"$top/build/bench/bench_db_session" "$dir/mysqld.sock" "${ROWS:-20000}"
