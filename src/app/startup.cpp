@@ -10,7 +10,7 @@
 #include <QTimer>
 
 void on_login_dialog_created(LoginDialog& dialog) {
-    g_program_version = kProgramVersion;
+    g_program_version = model::kProgramVersion;
 
     bool connected = g_db.connect(g_connection_settings.database);
     dialog.status_label->setText(connected ? QStringLiteral("网站服务器连接成功！")

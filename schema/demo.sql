@@ -1,0 +1,106 @@
+-- A small demo data set, loaded after wq.sql into the same database:
+--   mariadb wq < schema/demo.sql
+-- The registration period runs from 30 days before to 60 days after the time
+-- the script is loaded, so registration is open right after loading.
+--
+-- Demo accounts (login name / password / user type to choose at login):
+--   admin     admin123  超级用户  the system's own super user
+--   caipan1   demo123   裁判用户  a judge
+--   xuexiao1  demo123   单位用户  第一实验小学, audited; runs the designated unit 第一实验小学
+--   xuexiao2  demo123   单位用户  育才中学, audited
+--   xuexiao3  demo123   单位用户  光明小学, not audited yet (cannot log in until a super user audits it)
+--
+-- Passwords are stored as Argon2id hashes; qelvant_hash_password prints the
+-- hash of a new password.
+
+SET NAMES utf8mb4;
+
+INSERT INTO wq_qxsz (ID, ckbt, bmkqsj, bmgbsj, yhsq, yhdl, mxbmrs, bmrcx, bz) VALUES
+  ('123456', '少儿', now() - interval 30 day, now() + interval 60 day, 'Y', 'Y', 50, 10,
+   'https://example.org/results');
+
+INSERT INTO wq_bbb (bbh, xzdz, sfqz, bz) VALUES
+  ('1.0', 'https://example.org/download', 'N', '');
+
+INSERT INTO wq_yhb (yhm, mm, yhlx, xm, xb, lxdh, gzdw, dwdz, dwdh, dzyj, qq, sfsh, sqrq, dlrq, bz) VALUES
+  ('admin', '$argon2id$v=19$m=65536,t=2,p=1$BdWntjmAsLL87aPj3G5QqQ$L3aTMGx70t9ouM0HYwudKY2V3xWgqmmJEKoDlbMt2gk',
+   '3', '系统管理员', '男', '13800000001', '少儿科技竞赛协会', '人民路1号', '010-60000001',
+   'admin@example.org', '', 'Y', now() - interval 90 day, NULL, '系统自带的超级用户'),
+  ('caipan1', '$argon2id$v=19$m=65536,t=2,p=1$lcQ44ex00IgMtzSl0IqKDA$0mDsAhOoLOWEYIRoPashWLpeZT/4T+yYDScrQeugs6k',
+   '2', '王建国', '男', '13800000002', '少儿科技竞赛协会', '人民路1号', '010-60000001',
+   'caipan1@example.org', '10000002', 'Y', now() - interval 60 day, NULL, ''),
+  ('xuexiao1', '$argon2id$v=19$m=65536,t=2,p=1$wJKHnUsEjQ5H1owMyqJb4g$MS/Hz2j5BxtrY6yomkYWLGjPgDfdhvuYTg68OftbxM0',
+   '1', '李红', '女', '13800000003', '第一实验小学', '东城区学府路8号', '010-60000003',
+   'xuexiao1@example.org', '10000003', 'Y', now() - interval 45 day, NULL, ''),
+  ('xuexiao2', '$argon2id$v=19$m=65536,t=2,p=1$caxtLdB21gG5YhR0ocRbTQ$c6jNdYZ25b1n/3h8ArNJ0nt3XlQ8clXm/AUW0kKqCmg',
+   '1', '张伟', '男', '13800000004', '育才中学', '西城区育才街12号', '010-60000004',
+   'xuexiao2@example.org', '10000004', 'Y', now() - interval 40 day, NULL, ''),
+  ('xuexiao3', '$argon2id$v=19$m=65536,t=2,p=1$hwyxfkgbsaQOeTyJUB69Sg$IVCSNEfHqk9xeGjPnZR4mVIJMwiz6RqqqfWSzqu9Wcw',
+   '1', '陈静', '女', '13800000005', '光明小学', '南城区光明路3号', '010-60000005',
+   'xuexiao3@example.org', '', 'N', now() - interval 2 day, NULL, '新申请的帐户');
+
+INSERT INTO wq_qyb (qymc) VALUES ('东城区'), ('西城区'), ('南城区'), ('北城区');
+
+-- The unit that xuexiao1 runs: its link is the account's work unit and login name.
+INSERT INTO wq_dddw (dwmc, dwdz, szqy, xxfz, xxdh, jsfz, jsdh, xxjj, user2) VALUES
+  ('第一实验小学', '东城区学府路8号', '东城区', '刘校长', '010-60000003', '李红', '13800000003',
+   '学校位于学府路与人民路交叉口东侧。\r\n乘1路、5路公交车至学府路站下车，向东步行200米。',
+   '第一实验小学|xuexiao1');
+
+-- Every group code with each recognised applicable-groups value that contains it.
+INSERT INTO wq_zbb (zbdm, syzb) VALUES
+  (1,1),(2,2),(1,3),(2,3),(4,4),(1,5),(4,5),(2,6),(4,6),(1,7),
+  (2,7),(4,7),(8,8),(1,9),(8,9),(2,10),(8,10),(1,11),(2,11),(8,11),
+  (4,12),(8,12),(1,13),(4,13),(8,13),(2,14),(4,14),(8,14),(1,15),(2,15),
+  (4,15),(8,15),(16,16),(1,17),(16,17),(2,18),(16,18),(1,19),(2,19),(16,19),
+  (4,20),(16,20),(1,21),(4,21),(16,21),(2,22),(4,22),(16,22),(1,23),(2,23),
+  (4,23),(16,23),(8,24),(16,24),(1,25),(8,25),(16,25),(2,26),(8,26),(16,26),
+  (1,27),(2,27),(8,27),(16,27),(4,28),(8,28),(16,28),(1,29),(4,29),(8,29),
+  (16,29),(2,30),(4,30),(8,30),(16,30),(1,31),(2,31),(4,31),(8,31),(16,31),
+  (32,32),(64,64),(32,96),(64,96),(128,128),(64,192),(128,192),(256,256),(64,320),(256,320),
+  (64,448),(128,448),(256,448);
+
+INSERT INTO wq_mxlb (lbdm, lbmc, sfqy, qsrq, jsrq, zdxzxm, nlqz, scrq) VALUES
+  ('A', '少儿科技模型竞赛', 'Y', date(now() - interval 30 day), date(now() + interval 60 day) + interval 86399 second,
+   2, date(now()), date(now() - interval 30 day));
+
+-- Scored items (one with team results, one with a birth-date rule) and
+-- unscored ones, which leave the scoring columns at their defaults.
+INSERT INTO wq_mxxm (lbdm, lbmc, mxxm, xmmc, xmpl, tzbz, xmdyzb, bz, zdbms, zsbms, nnbl, sfynlyq, qsnl, jsnl,
+                     cjtjf, cjs, lc, lrfs, cjbt, cjgs, pmfs, pmfs1, pmfs2, jjbl1, jjbl2, jjbl3,
+                     sftt, hhtt, boytt, girltt, ljxzxm) VALUES
+  ('A', '少儿科技模型竞赛', 'A1', '橡筋动力飞机', 'N', 'N', 3,
+   '现场制作，每人飞行两轮，两轮留空时间之和为总成绩。', 6, 1, '1:1', 'N', NULL, NULL,
+   'Y', 2, 2, 3, '成绩1,成绩2|总分', 'cj1+cj2', 'cj11 desc', 1, 1, 10, 30, 60,
+   'N', 0, 0, 0, 'Y'),
+  ('A', '少儿科技模型竞赛', 'A2', '遥控车接力', 'N', 'N', 7,
+   '每校一队，三人接力，用时少者名次列前。', 3, 3, '', 'N', NULL, NULL,
+   'Y', 1, 1, 1, '用时|成绩', 'cj1', 'cj11 asc', 1, 2, 15, 40, 70,
+   'Y', 3, 3, 3, 'Y'),
+  ('A', '少儿科技模型竞赛', 'A3', '电动船模竞速', 'N', 'N', 1,
+   '三轮航行，取三轮总分，总分相同时平均分高者列前。', 4, 0, '', 'Y',
+   '2012-09-01 00:00:00', '2019-08-31 00:00:00',
+   'Y', 3, 3, 2, '第一轮,第二轮,第三轮|总分,平均分', 'cj1+cj2+cj3|(cj1+cj2+cj3)/3', 'cj11 desc,cj12 desc',
+   2, 2, 20, 50, 80,
+   'N', 0, 0, 0, 'N');
+
+INSERT INTO wq_mxxm (lbdm, lbmc, mxxm, xmmc, xmpl, tzbz, xmdyzb, bz, zdbms, zsbms, nnbl, sfynlyq, qsnl, jsnl,
+                     cjtjf, ljxzxm) VALUES
+  ('A', '少儿科技模型竞赛', 'A4', '科技创意绘画', 'Y', 'N', 31,
+   '作品题目写在备注中。', 0, 0, '', 'N', NULL, NULL, 'N', 'N'),
+  ('A', '少儿科技模型竞赛', 'A5', '双人模型拼装', 'N', 'Y', 6,
+   '两人一组，同组者写在同组栏中。', 4, 0, '', 'N', NULL, NULL, 'N', 'Y');
+
+-- The category's venue: compulsory at the demo unit.
+INSERT INTO wq_mxjsdw (mxlb, dddw, qzcs, sfcy, jsgg, jsrq, jsbmjz, xxcjlr) VALUES
+  ('A', '第一实验小学', 'Y', 'Y', '竞赛当天上午8点在学校操场检录，请带好参赛证。',
+   date(now() + interval 70 day) + interval 8 hour, date(now() + interval 55 day), '');
+
+-- Notices: the fifth column is filled by position.
+INSERT INTO wq_xxb VALUES
+  (1, '关于开展少儿科技模型竞赛报名工作的通知',
+   '各学校：\r\n本届少儿科技模型竞赛报名工作现已开始，请各校在报名期限内登录系统填写报名表并添加参赛学生。\r\n每校每类别参赛人数不超过50人。',
+   '少儿科技竞赛协会', 'Y'),
+  (2, '定点单位竞赛安排',
+   '第一实验小学为本届竞赛定点单位，竞赛公告请在报名页面选择定点单位后查看。',
+   '少儿科技竞赛协会', 'Y');

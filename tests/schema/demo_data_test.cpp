@@ -1,0 +1,166 @@
+// The demo data set loads under the strict sql_mode on top of the schema and
+// holds what its header promises: the documented accounts log in with their
+// passwords, registration is open, the unit link is found the way the main
+// window looks for it.
+
+#include "database_fixture.h"
+#include "model/code_tables.h"
+#include "model/login_state.h"
+#include "model/password.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+QByteArray read_source(const char* path) {
+    QFile f(QStringLiteral(QELVANT_SOURCE_DIR "/") + path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(std::string("cannot read ") + path);
+    return f.readAll();
+}
+
+class DemoDataTest : public DatabaseFixture {
+protected:
+    static void SetUpTestSuite() {
+        make_database("demo_data");
+        testing_support::run_sql_script(*settings_, read_source("schema/demo.sql"));
+    }
+};
+
+struct DocumentedAccount {
+    QString name, password, type_name;
+};
+
+// The account lines of the header comment ("--   name  password  type  ...").
+std::vector<DocumentedAccount> documented_accounts() {
+    std::vector<DocumentedAccount> out;
+    QRegularExpression line(QStringLiteral("^--\\s+(\\S+)\\s+(\\S+)\\s+(单位用户|裁判用户|超级用户)\\s"));
+    for (const QString& l : QString::fromUtf8(read_source("schema/demo.sql")).split('\n')) {
+        if (!l.startsWith("--")) break;
+        auto m = line.match(l);
+        if (m.hasMatch()) out.push_back({m.captured(1), m.captured(2), m.captured(3)});
+    }
+    return out;
+}
+
+TEST_F(DemoDataTest, LoadsUnderTheStrictMode) {
+    // run_sql_script would have failed the suite's set-up otherwise; the mode
+    // it ran under is the server's.
+    db::Rows mode = query("select @@global.sql_mode as m");
+    EXPECT_TRUE(mode.text("m").contains("STRICT_TRANS_TABLES"));
+    EXPECT_TRUE(mode.text("m").contains("NO_ZERO_DATE"));
+}
+
+TEST_F(DemoDataTest, DocumentedAccountsMatchTheirStoredHashesAndTypes) {
+    auto accounts = documented_accounts();
+    ASSERT_EQ(accounts.size(), 5u);
+    std::set<QString> types;
+    for (const auto& a : accounts) {
+        SCOPED_TRACE(a.name.toStdString());
+        db::Rows row = query(db::Statement("select mm, yhlx, sfsh, gzdw from wq_yhb where yhm=?", {a.name}));
+        ASSERT_EQ(row.row_count(), 1);
+        EXPECT_TRUE(model::is_password_hash(row.text("mm")));
+        EXPECT_EQ(model::verify_password(a.password, row.text("mm")), model::PasswordCheck::Match);
+        EXPECT_EQ(model::verify_password(a.password + "x", row.text("mm")), model::PasswordCheck::Mismatch);
+        EXPECT_EQ(model::user_type::name_of(row.text("yhlx")), a.type_name);
+        types.insert(row.text("yhlx") + row.text("sfsh"));
+    }
+    EXPECT_EQ(query("select count(*) as n from wq_yhb").integer("n"), qint64(accounts.size()));
+    // A super user, a judge, audited school accounts and one waiting for audit.
+    EXPECT_EQ(types, (std::set<QString>{"3Y", "2Y", "1Y", "1N"}));
+    db::Rows admin = query("select yhlx from wq_yhb where yhm='admin'");
+    EXPECT_EQ(admin.text("yhlx"), model::user_type::kSuper);
+}
+
+TEST_F(DemoDataTest, SettingsVersionAndOpenRegistration) {
+    db::Rows s = query(
+        "select ckbt, yhsq, yhdl, mxbmrs, bz, bmkqsj < now() and now() < bmgbsj as open_now "
+        "from wq_qxsz where ID='123456'");
+    ASSERT_EQ(s.row_count(), 1);
+    EXPECT_FALSE(s.text("ckbt").isEmpty());
+    EXPECT_EQ(s.text("yhsq"), "Y");
+    EXPECT_EQ(s.text("yhdl"), "Y");
+    EXPECT_GT(s.integer("mxbmrs"), 0);
+    EXPECT_EQ(s.integer("open_now"), 1);
+    EXPECT_TRUE(s.text("bz").isEmpty() || s.text("bz").startsWith("https://"));
+
+    db::Rows v = query("select bbh from wq_bbb");
+    ASSERT_EQ(v.row_count(), 1);
+    EXPECT_EQ(v.text("bbh"), model::kProgramVersion);
+
+    // An enabled category whose own period covers today.
+    db::Rows c = query(
+        "select count(*) as n from wq_mxlb where sfqy='Y' and date(qsrq) <= date(now()) and date(now()) <= date(jsrq)");
+    EXPECT_GE(c.integer("n"), 1);
+}
+
+TEST_F(DemoDataTest, TheUnitIsFoundByItsAccountsLinkAndHostsTheCategory) {
+    db::Rows school = query(
+        "select yhm, gzdw from wq_yhb where yhlx='1' and sfsh='Y' and exists "
+        "(select 1 from wq_dddw where user2=concat(wq_yhb.gzdw,'|',wq_yhb.yhm))");
+    ASSERT_EQ(school.row_count(), 1);
+    db::Rows unit = query(db::Statement("select dwmc from wq_dddw where user2=?",
+                                        {school.text("gzdw") + "|" + school.text("yhm")}));
+    ASSERT_EQ(unit.row_count(), 1);
+    db::Rows venue = query(db::Statement(
+        "select qzcs from wq_mxjsdw, wq_mxlb where mxlb=lbdm and sfqy='Y' and dddw=?", {unit.text("dwmc")}));
+    ASSERT_EQ(venue.row_count(), 1);
+    EXPECT_EQ(venue.text("qzcs"), "Y");
+}
+
+TEST_F(DemoDataTest, GroupPairsCoverEveryRecognisedValue) {
+    std::set<std::pair<qint64, qint64>> expected;
+    for (qint64 v : model::applicable_groups::recognised_values())
+        for (const auto& g : model::group_code::table().entries())
+            if (v & g.code) expected.insert({g.code, v});
+    db::Rows rows = query("select zbdm, syzb from wq_zbb");
+    std::set<std::pair<qint64, qint64>> actual;
+    for (int i = 0; i < rows.row_count(); ++i, rows.go_to_row(i)) actual.insert({rows.integer("zbdm"), rows.integer("syzb")});
+    EXPECT_EQ(actual, expected);
+}
+
+TEST_F(DemoDataTest, ItemsAreOpenToRecognisedGroupsAndScoredOnesAreComplete) {
+    db::Rows items = query("select mxxm, xmdyzb, cjtjf, cjs, cjbt, cjgs, pmfs, sftt, hhtt from wq_mxxm order by mxxm");
+    ASSERT_GE(items.row_count(), 4);
+    int scored = 0, unscored = 0, teams = 0;
+    for (int i = 0; i < items.row_count(); ++i, items.go_to_row(i)) {
+        SCOPED_TRACE(items.text("mxxm").toStdString());
+        EXPECT_TRUE(model::applicable_groups::is_recognised(items.integer("xmdyzb")));
+        if (items.text("cjtjf") == "Y") {
+            ++scored;
+            EXPECT_GE(items.integer("cjs"), 1);
+            EXPECT_LE(items.integer("cjs"), 10);
+            // One raw title per raw score before the "|", one composite title
+            // per formula piece after it.
+            QStringList titles = items.text("cjbt").split('|');
+            ASSERT_EQ(titles.size(), 2);
+            EXPECT_EQ(titles[0].split(',').size(), items.integer("cjs"));
+            EXPECT_EQ(titles[1].split(',').size(), items.text("cjgs").split('|').size());
+            EXPECT_FALSE(items.text("pmfs").isEmpty());
+            if (items.text("sftt") == "Y") {
+                ++teams;
+                EXPECT_GT(items.integer("hhtt"), 0);
+            }
+        } else {
+            ++unscored;
+            EXPECT_EQ(items.integer("cjs"), 0);
+        }
+    }
+    EXPECT_GE(scored, 2);
+    EXPECT_GE(unscored, 1);
+    EXPECT_EQ(teams, 1);
+}
+
+TEST_F(DemoDataTest, NoticesKeepTheirLineBreaksAndFifthColumn) {
+    db::Rows rows = query("select xh, bt, nr, sfxs from wq_xxb order by xh");
+    ASSERT_EQ(rows.row_count(), 2);
+    EXPECT_EQ(rows.integer("xh"), 1);
+    EXPECT_TRUE(rows.text("nr").contains("\r\n"));
+    for (int i = 0; i < rows.row_count(); ++i, rows.go_to_row(i)) EXPECT_EQ(rows.text("sfxs"), "Y");
+}
+
+}  // namespace
