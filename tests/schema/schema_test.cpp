@@ -34,7 +34,7 @@ QChar kind_of(const QString& data_type) {
     return it == kinds.end() ? QChar('?') : it->second;
 }
 
-struct TableSpec {
+struct ExpectedTable {
     const char* table;
     const char* columns;      // "name:kind ..." in table order
     const char* primary_key;  // columns in key order
@@ -42,7 +42,7 @@ struct TableSpec {
 
 // Every column some part of the program reads or writes. wq_xxb is filled by
 // position, so its column order matters; the others list the table order too.
-const TableSpec kTables[] = {
+const ExpectedTable kTables[] = {
     {"wq_yhb",
      "yhm:t mm:t yhlx:t xm:t xb:t lxdh:t gzdw:t dwdz:t dwdh:t dzyj:t qq:t sfsh:t sqrq:d dlrq:d bz:t", "yhm"},
     {"wq_xxb", "xh:i bt:t nr:t sq:t sfxs:t", "xh"},
@@ -80,15 +80,15 @@ TEST_F(SchemaTest, EveryTableHasItsColumnsKeyAndGbk) {
     for (int i = 0; i < tables.row_count(); ++i, tables.go_to_row(i)) collations[tables.text("t")] = tables.text("c");
     EXPECT_EQ(collations.size(), std::size(kTables)) << "no table more, none less";
 
-    for (const TableSpec& spec : kTables) {
-        SCOPED_TRACE(spec.table);
-        ASSERT_TRUE(collations.count(spec.table)) << "missing table";
-        EXPECT_TRUE(collations[spec.table].startsWith("gbk_")) << collations[spec.table].toStdString();
+    for (const ExpectedTable& expected : kTables) {
+        SCOPED_TRACE(expected.table);
+        ASSERT_TRUE(collations.count(expected.table)) << "missing table";
+        EXPECT_TRUE(collations[expected.table].startsWith("gbk_")) << collations[expected.table].toStdString();
 
         db::Rows cols = query(db::Statement(
             "select column_name as n, data_type as k, character_set_name as cs from information_schema.columns "
             "where table_schema=? and table_name=? order by ordinal_position",
-            {database(), QString(spec.table)}));
+            {database(), QString(expected.table)}));
         QStringList actual;
         for (int i = 0; i < cols.row_count(); ++i, cols.go_to_row(i)) {
             actual << cols.text("n") + ":" + kind_of(cols.text("k"));
@@ -96,9 +96,9 @@ TEST_F(SchemaTest, EveryTableHasItsColumnsKeyAndGbk) {
                 EXPECT_EQ(cols.text("cs").toStdString(), "gbk") << cols.text("n").toStdString();
             }
         }
-        EXPECT_EQ(actual.join(' ').toStdString(), spec.columns);
+        EXPECT_EQ(actual.join(' ').toStdString(), expected.columns);
 
-        EXPECT_EQ(primary_key(spec.table).join(' ').toStdString(), spec.primary_key);
+        EXPECT_EQ(primary_key(expected.table).join(' ').toStdString(), expected.primary_key);
     }
 }
 
