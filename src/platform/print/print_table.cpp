@@ -1,0 +1,342 @@
+#include "platform/print/print_table.h"
+
+#include "platform/print/preview.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace print {
+
+PrintPageSetup::PrintPageSetup() {
+    numbers[kPaper] = kPaperA4;
+    numbers[kOrientation] = 0;
+    numbers[kMarginLeft] = 100;
+    numbers[kMarginTop] = 100;
+    numbers[kMarginRight] = 100;
+    numbers[kMarginBottom] = 100;
+    numbers[kFitting] = kFitPage;
+    numbers[kPlacement] = 0;
+    numbers[kRowsPerPage] = 0;
+    numbers[kQuality] = -2;
+}
+
+// --- TableLayout ---
+
+int TableLayout::row_height(int row) const {
+    return row >= 1 && row <= rows_ ? row_heights_[row - 1] : 0;
+}
+
+int TableLayout::column_width(int column) const {
+    return column >= 1 && column <= columns_ ? column_widths_[column - 1] : 0;
+}
+
+QString TableLayout::text(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_) return {};
+    return cells_[cell_index(row, column)].text;
+}
+
+CellFont TableLayout::font(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_) return {};
+    return cells_[cell_index(row, column)].font;
+}
+
+int TableLayout::alignment(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_) return kDefaultAlignment;
+    int code = cells_[cell_index(row, column)].alignment;
+    return code < 0 ? kDefaultAlignment : code;
+}
+
+Block TableLayout::block_at(int row, int column) const {
+    if (row >= 1 && row <= rows_ && column >= 1 && column <= columns_) {
+        int owner = owners_[cell_index(row, column)];
+        if (owner >= 0) return blocks_[owner];
+    }
+    return Block{row, column, 1, 1};
+}
+
+bool TableLayout::horizontal_line(int row, int column) const {
+    if (row < 1 || row > rows_ + 1 || column < 1 || column > columns_) return false;
+    return corners_[corner_index(row, column)] & kLineAcross;
+}
+
+bool TableLayout::vertical_line(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_ + 1) return false;
+    return corners_[corner_index(row, column)] & kLineDown;
+}
+
+void TableLayout::resize(int rows, int columns) {
+    rows = std::max(rows, 0);
+    columns = std::max(columns, 0);
+    if (rows == rows_ && columns == columns_) return;
+
+    std::vector<Cell> cells(static_cast<size_t>(rows) * columns);
+    std::vector<uint8_t> corners(static_cast<size_t>(rows + 1) * (columns + 1), 0);
+    for (int r = 1; r <= std::min(rows, rows_); ++r)
+        for (int c = 1; c <= std::min(columns, columns_); ++c)
+            cells[(r - 1) * columns + (c - 1)] = std::move(cells_[cell_index(r, c)]);
+    for (int r = 1; r <= std::min(rows, rows_) + 1; ++r)
+        for (int c = 1; c <= std::min(columns, columns_) + 1; ++c)
+            corners[(r - 1) * (columns + 1) + (c - 1)] = corners_[corner_index(r, c)];
+    cells_ = std::move(cells);
+    corners_ = std::move(corners);
+    row_heights_.resize(rows, kDefaultRowHeight);
+    column_widths_.resize(columns, kDefaultColumnWidth);
+    rows_ = rows;
+    columns_ = columns;
+
+    // Blocks that now start outside the table go; the others are cut at its edge.
+    std::vector<Block> kept;
+    for (Block b : blocks_) {
+        if (b.row > rows_ || b.column > columns_) continue;
+        b.rows = std::min(b.last_row(), rows_) - b.row + 1;
+        b.columns = std::min(b.last_column(), columns_) - b.column + 1;
+        kept.push_back(b);
+    }
+    blocks_ = std::move(kept);
+    rebuild_owners();
+}
+
+void TableLayout::rebuild_owners() {
+    owners_.assign(cells_.size(), -1);
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+        const Block& b = blocks_[i];
+        for (int r = b.row; r <= b.last_row(); ++r)
+            for (int c = b.column; c <= b.last_column(); ++c) owners_[cell_index(r, c)] = static_cast<int>(i);
+    }
+}
+
+std::optional<Block> TableLayout::clipped(int row, int column, int rows, int columns) const {
+    if (row < 1 || column < 1 || row > rows_ || column > columns_ || rows < 1 || columns < 1) return std::nullopt;
+    Block b{row, column, std::min(rows, rows_ - row + 1), std::min(columns, columns_ - column + 1)};
+    return b;
+}
+
+template <typename F>
+void TableLayout::for_each_cell(const Block& b, F f) {
+    for (int r = b.row; r <= b.last_row(); ++r)
+        for (int c = b.column; c <= b.last_column(); ++c) f(cells_[cell_index(r, c)]);
+}
+
+void TableLayout::clear(int rows, int columns) {
+    rows_ = 0;
+    columns_ = 0;
+    cells_.clear();
+    corners_.assign(1, 0);
+    row_heights_.clear();
+    column_widths_.clear();
+    blocks_.clear();
+    owners_.clear();
+    resize(rows, columns);
+}
+
+void TableLayout::set_row_count(int rows) { resize(rows, columns_); }
+
+void TableLayout::set_column_count(int columns) { resize(rows_, columns); }
+
+void TableLayout::set_row_heights(int first, int count, int height) {
+    for (int r = std::max(first, 1); r < first + count && r <= rows_; ++r) row_heights_[r - 1] = std::max(height, 0);
+}
+
+void TableLayout::set_column_widths(int first, int count, int width) {
+    for (int c = std::max(first, 1); c < first + count && c <= columns_; ++c)
+        column_widths_[c - 1] = std::max(width, 0);
+}
+
+void TableLayout::merge(int row, int column, int rows, int columns) {
+    std::optional<Block> block = clipped(row, column, rows, columns);
+    if (!block) return;
+    auto overlaps = [&](const Block& b) {
+        return b.row <= block->last_row() && block->row <= b.last_row() && b.column <= block->last_column() &&
+               block->column <= b.last_column();
+    };
+    bool replaced = std::erase_if(blocks_, overlaps) > 0;
+    if (block->rows > 1 || block->columns > 1) {
+        blocks_.push_back(*block);
+        if (!replaced) {
+            const Block& b = blocks_.back();
+            for (int r = b.row; r <= b.last_row(); ++r)
+                for (int c = b.column; c <= b.last_column(); ++c)
+                    owners_[cell_index(r, c)] = static_cast<int>(blocks_.size() - 1);
+            return;
+        }
+    }
+    rebuild_owners();
+}
+
+void TableLayout::set_text(int row, int column, const QString& text) {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_) return;
+    cells_[cell_index(row, column)].text = text;
+}
+
+void TableLayout::change_font(int row, int column, int rows, int columns, const FontChange& change) {
+    std::optional<Block> block = clipped(row, column, rows, columns);
+    if (!block) return;
+    for_each_cell(*block, [&](Cell& cell) {
+        if (change.name) cell.font.name = *change.name;
+        if (change.size) cell.font.size = std::max(*change.size, 0);
+        if (change.bold) cell.font.bold = *change.bold;
+    });
+}
+
+void TableLayout::set_alignment(int row, int column, int rows, int columns, int code) {
+    std::optional<Block> block = clipped(row, column, rows, columns);
+    if (!block) return;
+    for_each_cell(*block, [&](Cell& cell) { cell.alignment = std::max(code, 0); });
+}
+
+void TableLayout::set_borders(int row, int column, int rows, int columns, int code) {
+    std::optional<Block> block = clipped(row, column, rows, columns);
+    if (!block) return;
+    const Block& b = *block;
+    // Whether the code asks for the line on edge `at` of the edges first to
+    // last + 1 of one direction.
+    auto wanted = [code](int at, int first, int last, int start_bit, int end_bit, int inner_bit) {
+        return code & (at == first ? start_bit : at == last + 1 ? end_bit : inner_bit);
+    };
+    for (int r = b.row; r <= b.last_row() + 1; ++r)
+        if (wanted(r, b.row, b.last_row(), kBorderTop, kBorderBottom, kBorderInnerHorizontal))
+            for (int c = b.column; c <= b.last_column(); ++c) corners_[corner_index(r, c)] |= kLineAcross;
+    for (int c = b.column; c <= b.last_column() + 1; ++c)
+        if (wanted(c, b.column, b.last_column(), kBorderLeft, kBorderRight, kBorderInnerVertical))
+            for (int r = b.row; r <= b.last_row(); ++r) corners_[corner_index(r, c)] |= kLineDown;
+}
+
+// --- PrintTable and the registry of live tables ---
+
+namespace {
+
+std::mutex registry_mutex;
+std::vector<PrintTable*>& registry() {
+    static std::vector<PrintTable*> tables;
+    return tables;
+}
+
+}  // namespace
+
+PrintTable::PrintTable() {
+    std::lock_guard lock(registry_mutex);
+    registry().push_back(this);
+}
+
+PrintTable::~PrintTable() {
+    std::lock_guard lock(registry_mutex);
+    std::erase(registry(), this);
+}
+
+// --- Operations ---
+
+void print_table_reset(PrintTable& table) {
+    table.layout().clear(0, 0);
+    table.layout().set_page_setup(PrintPageSetup());
+}
+
+void print_table_set_page(PrintTable& table, Margins margins, int rows_a_page, Orientation orientation) {
+    PrintPageSetup setup = get_page_setup(table);
+    setup[PrintPageSetup::kPaper] = PrintPageSetup::kPaperA4;
+    setup[PrintPageSetup::kOrientation] = orientation == Orientation::Landscape ? PrintPageSetup::kLandscape : 0;
+    setup[PrintPageSetup::kMarginLeft] = margins.left;
+    setup[PrintPageSetup::kMarginTop] = margins.top;
+    setup[PrintPageSetup::kMarginRight] = margins.right;
+    setup[PrintPageSetup::kMarginBottom] = margins.bottom;
+    setup[PrintPageSetup::kFitting] = PrintPageSetup::kFitPage;
+    setup[PrintPageSetup::kRowsPerPage] = rows_a_page;
+    set_page_setup(table, setup);
+}
+
+void print_table_set_size(PrintTable& table, int rows, int columns) {
+    set_row_count(table, rows);
+    set_column_count(table, 1, columns);
+}
+
+void print_table_set_column_width(PrintTable& table, int first_column, int columns, int width) {
+    table.layout().set_column_widths(first_column, columns, width);
+}
+
+void print_table_set_row_height(PrintTable& table, int first_row, int rows, int height) {
+    table.layout().set_row_heights(first_row, rows, height);
+}
+
+void print_table_merge(PrintTable& table, int row, int column, int rows, int columns) {
+    table.layout().merge(row, column, rows, columns);
+}
+
+void print_table_set_text(PrintTable& table, int row, int column, const QString& text) {
+    table.layout().set_text(row, column, text);
+}
+
+void print_table_set_font(PrintTable& table, int row, int column, int rows, int columns, const FontChange& font) {
+    table.layout().change_font(row, column, rows, columns, font);
+}
+
+void print_table_set_alignment(PrintTable& table, int row, int column, int rows, int columns, int code) {
+    table.layout().set_alignment(row, column, rows, columns, code);
+}
+
+void print_table_set_borders(PrintTable& table, int row, int column, int rows, int columns, int code) {
+    table.layout().set_borders(row, column, rows, columns, code);
+}
+
+void print_table_print(PrintTable& table, QWidget* table_control) {
+    previewer().preview(table.layout(), table_control);
+}
+
+void reset_print_tables() {
+    std::lock_guard lock(registry_mutex);
+    for (PrintTable* table : registry()) print_table_reset(*table);
+}
+
+PrintPageSetup get_page_setup(const PrintTable& table) { return table.layout().page_setup(); }
+
+void set_page_setup(PrintTable& table, const PrintPageSetup& setup) { table.layout().set_page_setup(setup); }
+
+void clear_table(PrintTable& table, int rows, int columns) { table.layout().clear(rows, columns); }
+
+void set_row_count(PrintTable& table, int rows) { table.layout().set_row_count(rows); }
+
+void set_column_count(PrintTable& table, int /*first_column*/, int last_column) {
+    table.layout().set_column_count(last_column);
+}
+
+int get_row_count(const PrintTable& table) { return table.layout().row_count(); }
+
+int get_column_count(const PrintTable& table) { return table.layout().column_count(); }
+
+void set_column_width(PrintTable& table, int first_column, int columns, int width) {
+    print_table_set_column_width(table, first_column, columns, width);
+}
+
+void set_row_height(PrintTable& table, int first_row, int rows, int height) {
+    print_table_set_row_height(table, first_row, rows, height);
+}
+
+void merge_cells(PrintTable& table, int row, int column, int rows, int columns) {
+    print_table_merge(table, row, column, rows, columns);
+}
+
+void set_cell_text(PrintTable& table, int row, int column, const QString& text) {
+    print_table_set_text(table, row, column, text);
+}
+
+void set_font_name(PrintTable& table, int row, int column, int rows, int columns, const QString& name) {
+    print_table_set_font(table, row, column, rows, columns, FontChange{.name = name});
+}
+
+void set_font_size(PrintTable& table, int row, int column, int rows, int columns, int size) {
+    print_table_set_font(table, row, column, rows, columns, FontChange{.size = size});
+}
+
+void set_bold(PrintTable& table, int row, int column, int rows, int columns, int value) {
+    print_table_set_font(table, row, column, rows, columns, FontChange{.bold = value != 0});
+}
+
+void set_alignment(PrintTable& table, int row, int column, int rows, int columns, int code) {
+    print_table_set_alignment(table, row, column, rows, columns, code);
+}
+
+void set_borders(PrintTable& table, int row, int column, int rows, int columns, int code) {
+    print_table_set_borders(table, row, column, rows, columns, code);
+}
+
+void print_with_preview(PrintTable& table, QWidget* table_control) { print_table_print(table, table_control); }
+
+}  // namespace print
