@@ -1,6 +1,12 @@
 #include "app/login_dialog.h"
 
+#include "platform/ui/controls.h"
+#include "app/login.h"
+#include "app/notice_viewer_window.h"
+#include "app/notices.h"
+#include "app/sign_up_dialog.h"
 #include "app/startup.h"
+#include "model/code_tables.h"
 #include "model/login_state.h"
 #include "platform/ui/seams.h"
 
@@ -13,23 +19,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-
-template <typename W>
-W* place(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* widget = new W(parent);
-    widget->setObjectName(QString::fromUtf8(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
-    auto* l = place<QLabel>(parent, name, x, y, w, h);
-    l->setText(text);
-    return l;
-}
-
-}  // namespace
+using controls::label;
+using controls::place;
 
 LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("LoginDialog");
@@ -51,6 +42,7 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     auto* l2 = label(this, "透明标签2", 24, 147, 96, 24, QStringLiteral("密  码："));
     password_edit = place<QLineEdit>(this, "密码_编辑框2", 104, 147, 122, 24);
     password_edit->setEchoMode(QLineEdit::Password);
+    password_edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // masked with "*"
     password_edit->setAccessibleName(l2->text());
     auto* l3 = label(this, "透明标签3", 24, 191, 96, 24, QStringLiteral("类  型："));
     user_type_combo = place<QComboBox>(this, "类型_组合框1", 104, 191, 122, 22);
@@ -78,6 +70,7 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     connect(sign_up_button, &QPushButton::clicked, this, &LoginDialog::on_sign_up_clicked);
     connect(exit_button, &QPushButton::clicked, this, &LoginDialog::on_login_exit_clicked);
     connect(keep_alive_timer, &QTimer::timeout, this, &LoginDialog::on_login_keep_alive_tick);
+    connect(notice_list, &QListWidget::itemDoubleClicked, this, &LoginDialog::on_login_notice_double_clicked);
 
     on_login_dialog_created(*this);
 }
@@ -88,9 +81,40 @@ void LoginDialog::on_login_keep_alive_tick() { g_db.execute("set names 'gbk' ");
 
 void LoginDialog::on_website_label_clicked() { ui::open_web_address(g_connection_settings.website_url); }
 
-void LoginDialog::on_login_clicked() {}
+void LoginDialog::on_login_clicked() {
+    QString refusal = log_in(model::user_type::code_at_position(user_type_combo->currentIndex()),
+                             user_name_edit->text(), password_edit->text());
+    if (!refusal.isEmpty()) {
+        ui::show_message(refusal, ui::Icon::None, this);
+        return;
+    }
+    logged_in_ = true;
+    accept();
+}
 
-void LoginDialog::on_sign_up_clicked() {}
+void LoginDialog::on_sign_up_clicked() {
+    if (g_signup_open == model::yes_no::kNo) {
+        ui::show_message(QStringLiteral("当前系统已设置了禁止申请用户"), ui::Icon::None, this);
+        return;
+    }
+    open_sign_up_dialog(this);
+}
+
+void LoginDialog::on_login_notice_double_clicked() {
+    int position = notice_list->currentRow();
+    if (position < 0 || notice_list->selectedItems().isEmpty()) return;
+    db::Rows rows = g_db.query("select * from wq_xxb order by xh asc");
+    if (!rows.ok()) return;
+    // The list runs newest first, the rows oldest first. When notices were
+    // deleted meanwhile and the position has no row, the notice reads empty.
+    int row = rows.row_count() - position - 1;
+    bool found = rows.go_to_row(row);
+    g_notice_title = found ? rows.text("bt") : QString();
+    g_notice_text = found ? rows.text("nr") : QString();
+    g_notice_sign = found ? rows.text("sq") : QString();
+    NoticeViewerWindow viewer(this);
+    viewer.exec();
+}
 
 void LoginDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) return;  // Esc does not leave the dialog

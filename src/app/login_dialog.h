@@ -38,6 +38,7 @@ public:
     void on_sign_up_clicked();
     void on_website_label_clicked();
     void on_login_keep_alive_tick();
+    void on_login_notice_double_clicked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

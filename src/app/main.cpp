@@ -8,6 +8,8 @@
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
+    // The website page's embedded view shares the GUI's OpenGL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QFont font(QStringLiteral("Noto Sans CJK SC"));

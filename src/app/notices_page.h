@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QListWidget;
+class QPlainTextEdit;
+
+// Page 0 of the main window: the numbered notice titles, newest first, and
+// the chosen notice laid out in a read-only box.
+class NoticesPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit NoticesPage(QWidget* parent = nullptr);
+
+    QListWidget* notice_list;  // 通知_列表框1
+    QPlainTextEdit* text_box;  // 通知_编辑框1
+
+    // Refills the list ("<xh>.<bt>", newest first) with no title selected; the
+    // box keeps what it shows.
+    void load_notice_titles();
+    // Shows the notice of the selected title in the box.
+    void on_notice_selected();
+};

@@ -1,0 +1,6 @@
+#include "app/personal_info_page.h"
+
+PersonalInfoPage::PersonalInfoPage(QWidget* parent) : QWidget(parent) { setObjectName("PersonalInfoPage"); }
+
+void PersonalInfoPage::load_personal_info_page() {}
+void PersonalInfoPage::load_own_designated_unit_settings() {}

@@ -1,0 +1,3 @@
+#include "app/sign_up_dialog.h"
+
+void open_sign_up_dialog(QWidget*) {}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QWebEngineView;
+
+// Page 13 of the main window: the association's website in an embedded view.
+// The view is made on the first visit, so that the web engine starts only
+// for users who look at the site.
+class WebsitePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit WebsitePage(QWidget* parent = nullptr);
+
+    // WebsiteBrowser; null until the page is first shown.
+    QWebEngineView* browser() const { return browser_; }
+
+    // Points the view at the address; only an absolute http or https
+    // address is loaded.
+    void show_website(const QString& url);
+
+private:
+    QWebEngineView* browser_ = nullptr;
+};

@@ -1,0 +1,38 @@
+#include "awards/results_publication_page.h"
+
+#include "platform/ui/controls.h"
+#include "model/login_state.h"
+#include "platform/ui/seams.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+using namespace controls;
+
+ResultsPublicationPage::ResultsPublicationPage(QWidget* parent) : QWidget(parent) {
+    setObjectName("ResultsPublicationPage");
+    inner_tab = place<QTabWidget>(this, "高级选择夹4", 4, 4, 1010, 600);
+    individual_page = tab_page(inner_tab, "IndividualPublicationPage", QStringLiteral("个人成绩公布"));
+    team_page = tab_page(inner_tab, "TeamPublicationPage", QStringLiteral("团体成绩公布"));
+    merit_award_page = tab_page(inner_tab, "MeritAwardPublicationPage", QStringLiteral("优秀奖公布"));
+    award_results_label = label(individual_page, "获奖成绩_透明标签", 8, 8, 120, 20, QStringLiteral("获奖成绩："));
+
+    publication_link = label(this, "透明标签117", 16, 16, 120, 24, QStringLiteral("成绩公布"));
+    publication_link->hide();
+    for (QLabel* l : {publication_link, award_results_label}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+}
+
+void ResultsPublicationPage::on_publication_link_clicked() { ui::open_web_address(g_publication_url); }
+
+bool ResultsPublicationPage::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == publication_link || watched == award_results_label) && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        on_publication_link_clicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,8 @@
+#include "catalogue/designated_units_page.h"
+
+DesignatedUnitsPage::DesignatedUnitsPage(QWidget* parent) : QWidget(parent) { setObjectName("DesignatedUnitsPage"); }
+
+void DesignatedUnitsPage::clear_unit_form() {}
+void DesignatedUnitsPage::load_designated_unit_list() {}
+void DesignatedUnitsPage::load_region_combo() {}
+void DesignatedUnitsPage::setup_unit_schools_grid_header() {}

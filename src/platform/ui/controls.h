@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/db/rows.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QString>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QWidget>
+
+// Building windows and pages the way the program lays them out: every control
+// at a fixed position, carrying its control name as its object name, so that
+// code and tests find it by that name.
+namespace controls {
+
+// Positions on a page of a tab control are given from the top of the tab
+// control; the page itself starts below the row of tabs, about this high.
+inline constexpr int kTabRowHeight = 24;
+
+template <typename W>
+W* place(QWidget* parent, const QString& name, int x, int y, int w, int h) {
+    auto* widget = new W(parent);
+    widget->setObjectName(name);
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+inline QLabel* label(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text) {
+    auto* l = place<QLabel>(parent, name, x, y, w, h);
+    l->setText(text);
+    return l;
+}
+
+// Makes a tree widget a report-style list: one row per record, the given
+// column headers.
+inline QTreeWidget* report_style(QTreeWidget* v, const QStringList& headers) {
+    v->setRootIsDecorated(false);
+    v->setColumnCount(int(headers.size()));
+    v->setHeaderLabels(headers);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    return v;
+}
+
+inline QTreeWidget* list_view(QWidget* parent, const QString& name, int x, int y, int w, int h,
+                              const QStringList& headers) {
+    return report_style(place<QTreeWidget>(parent, name, x, y, w, h), headers);
+}
+
+// A control under its label, which also becomes its accessible name.
+template <typename W>
+W* under_label(QWidget* parent, const QString& name, const QString& caption, int x, int y, int w, int h) {
+    label(parent, QString(), x, y, w, 16, caption);
+    auto* widget = place<W>(parent, name, x, y + 18, w, h);
+    widget->setAccessibleName(caption);
+    return widget;
+}
+
+// A control right of its label, which also becomes its accessible name.
+template <typename W>
+W* after_label(QWidget* parent, const QString& name, const QString& caption, int x, int y, int label_w, int w,
+               int h) {
+    label(parent, QString(), x, y, label_w, h, caption);
+    auto* widget = place<W>(parent, name, x + label_w, y, w, h);
+    widget->setAccessibleName(caption);
+    return widget;
+}
+
+// A grid whose row 0 is its header row, as every grid of the program keeps it.
+inline QTableWidget* grid(QWidget* parent, const QString& name, int x, int y, int w, int h) {
+    auto* g = place<QTableWidget>(parent, name, x, y, w, h);
+    g->setRowCount(1);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    return g;
+}
+
+// Adds a page with the given name and caption to a tab control.
+inline QWidget* tab_page(QTabWidget* tab, const QString& name, const QString& caption) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    tab->addTab(page, caption);
+    return page;
+}
+
+// Empties a grid and cuts it back to its single header row.
+inline void clear_grid(QTableWidget* g) {
+    g->clear();
+    g->setRowCount(1);
+}
+
+// Adds one row of texts to a report-style list.
+inline QTreeWidgetItem* add_row(QTreeWidget* list, const QStringList& texts) {
+    return new QTreeWidgetItem(list, texts);
+}
+
+// Adds one row per result row, its cells the named columns' texts.
+inline void add_rows(QTreeWidget* list, db::Rows& rows, const QStringList& columns) {
+    for (int i = 0; i < rows.row_count(); ++i) {
+        rows.go_to_row(i);
+        QStringList texts;
+        for (const QString& c : columns) texts << rows.text(c);
+        add_row(list, texts);
+    }
+}
+
+}  // namespace controls

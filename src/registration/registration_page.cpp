@@ -1,0 +1,5 @@
+#include "registration/registration_page.h"
+
+RegistrationPage::RegistrationPage(QWidget* parent) : QWidget(parent) { setObjectName("RegistrationPage"); }
+
+void RegistrationPage::load_registration_page() {}

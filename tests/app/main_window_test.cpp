@@ -1,0 +1,365 @@
+#include "app_fixture.h"
+
+#include "app/account_management_page.h"
+#include "platform/ui/controls.h"
+#include "app/notices.h"
+#include "app/notices_page.h"
+#include "awards/results_publication_page.h"
+#include "catalogue/item_management_page.h"
+#include "printing/print_reports_page.h"
+#include "ranking/score_statistics_page.h"
+#include "review/checkin_review_page.h"
+#include "scoring/score_entry_page.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace app_testing;
+
+namespace {
+
+const QStringList kCaptions = {u("通知"),     u("个人信息"), u("参赛报名"), u("报到审核"), u("定点单位"),
+                               u("打印报表"), u("成绩录入"), u("成绩统计"), u("成绩公布"), u("通知管理"),
+                               u("帐户管理"), u("项目管理"), u("权根管理"), u("官方网站")};
+
+std::vector<int> visible_pages(QTabWidget* tab) {
+    std::vector<int> out;
+    for (int i = 0; i < tab->count(); ++i)
+        if (tab->isTabVisible(i)) out.push_back(i);
+    return out;
+}
+
+}  // namespace
+
+class MainWindowTest : public AppFixture {
+protected:
+    static void SetUpTestSuite() { make_database("app_main_window"); }
+    static void TearDownTestSuite() { drop_database(); }
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        settings_row();
+        account("xuexiao", "pw", "1", u("实验小学"));
+        account("dingdian", "pw", "1", u("第一小学"));
+        account("caipan", "pw", "2", u("裁判组"));
+        account("chaoji", "pw", "3", u("协会"));
+        unit(u("一号定点"), u("第一小学|dingdian"));
+        unit(u("二号定点"), u("裁判组|caipan"));
+        unit(u("三号定点"), u("无"));
+        notice(1, u("旧通知"), u("旧内容"), u("协会"));
+        notice(3, u("新通知"), u("新内容"), u("协会"));
+    }
+
+    void unit(const QString& name, const QString& linked) {
+        insert_row(admin, "wq_dddw", {{"dwmc", name}, {"user2", linked}});
+    }
+    void category(const QString& code, const QString& name, const QString& enabled, const QDateTime& created) {
+        insert_row(admin, "wq_mxlb", {{"lbdm", code}, {"lbmc", name}, {"sfqy", enabled}, {"scrq", created}});
+    }
+    void venue(const QString& code, const QString& unit_name, const QString& takes_part, const QString& compulsory) {
+        insert_row(admin, "wq_mxjsdw", {{"mxlb", code}, {"dddw", unit_name}, {"sfcy", takes_part}, {"qzcs", compulsory}});
+    }
+
+    std::unique_ptr<MainWindow> super_user() {
+        auto w = log_in("chaoji", "pw", 2);
+        EXPECT_TRUE(w->ready());
+        return w;
+    }
+};
+
+TEST_F(MainWindowTest, EachUserTypeSeesExactlyItsPagesWithCaptionGreetingAndAccountLabel) {
+    const QString unit_line = "\r\n" + QString(10, ' ') + u("定点单位");
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<int> pages;
+        QString greeting, account, unit;
+    };
+    const Case cases[] = {
+        {"xuexiao", 0, {0, 1, 2, 8, 13}, u("实验小学 欢迎登录青少年Qelvant！"), u("帐户信息：单位用户"), ""},
+        {"dingdian", 0, {0, 1, 2, 3, 5, 6, 8, 13}, u("第一小学 欢迎登录青少年Qelvant！"),
+         u("帐户信息：单位用户") + unit_line, u("一号定点")},
+        // a judge's pages do not depend on the unit the account runs
+        {"caipan", 1, {0, 1, 6, 8, 13}, u("裁判组 欢迎登录青少年Qelvant！"), u("帐户信息：裁判用户") + unit_line,
+         u("二号定点")},
+        {"chaoji", 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, u("协会 欢迎登录青少年Qelvant！"),
+         u("帐户信息：超级用户"), ""},
+    };
+    for (const Case& c : cases) {
+        restart();
+        auto w = log_in(c.name, "pw", c.type);
+        ASSERT_TRUE(w->ready()) << c.name;
+        EXPECT_TRUE(seams.messages.empty()) << c.name;
+        EXPECT_EQ(visible_pages(w->main_tab), c.pages) << c.name;
+        EXPECT_EQ(w->windowTitle(), u("青少年Qelvant1.0"));
+        EXPECT_EQ(w->welcome_label->text(), c.greeting);
+        EXPECT_EQ(w->account_info_label->text(), c.account) << c.name;
+        EXPECT_EQ(g_user_designated_unit, c.unit) << c.name;
+        EXPECT_EQ(w->size(), QSize(1024, 752));
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->main_tab->currentIndex(), 0);
+        QStringList captions;
+        for (int i = 0; i < w->main_tab->count(); ++i) captions << w->main_tab->tabText(i);
+        EXPECT_EQ(captions, kCaptions);
+        // the newest notice is selected and shown
+        EXPECT_EQ(w->notices_page->notice_list->count(), 2);
+        EXPECT_EQ(w->notices_page->notice_list->currentRow(), 0);
+        EXPECT_TRUE(w->notices_page->text_box->toPlainText().contains(u("新内容")));
+        EXPECT_EQ(find<QLabel>(w.get(), u("透明标签103"))->text(), u("软件版本：1.0"));
+        auto* timer = find<QTimer>(w.get(), u("时钟1"));
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->interval(), 120000);
+        EXPECT_TRUE(timer->isActive());
+    }
+}
+
+TEST_F(MainWindowTest, UnitUnlinkedBeforeTheNextStartHidesTheUnitPages) {
+    admin.execute(db::Statement("update wq_dddw set user2=? where dwmc=?", {u("无"), u("一号定点")}));
+    auto w = log_in("dingdian", "pw", 0);
+    ASSERT_TRUE(w->ready());
+    EXPECT_EQ(visible_pages(w->main_tab), (std::vector<int>{0, 1, 2, 8, 13}));
+    EXPECT_EQ(w->account_info_label->text(), u("帐户信息：单位用户"));
+}
+
+TEST_F(MainWindowTest, LoginDialogClosedByTheWindowSystemEndsTheProgramWithoutAWindow) {
+    when_modal_opens<LoginDialog>([](LoginDialog& d) { d.close(); });
+    MainWindow w;
+    EXPECT_FALSE(w.ready());
+    EXPECT_EQ(seams.exit_codes, std::vector<int>{0});
+    EXPECT_TRUE(ui::program_ending());
+    EXPECT_EQ(w.centralWidget(), nullptr);
+    EXPECT_EQ(w.main_tab, nullptr);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(g_user_name.isEmpty());
+}
+
+TEST_F(MainWindowTest, ExitButtonAndARefusedLoginShowNoPage) {
+    when_modal_opens<LoginDialog>([](LoginDialog& d) { click(d.exit_button); });
+    MainWindow left;
+    EXPECT_FALSE(left.ready());
+    EXPECT_EQ(seams.exit_codes, std::vector<int>{0});
+    EXPECT_EQ(left.centralWidget(), nullptr);
+
+    restart();
+    auto refused = log_in("xuexiao", "wrong", 0);
+    EXPECT_EQ(seams.message_texts(), QStringList{u("用户名或密码错误!")});
+    EXPECT_FALSE(refused->ready());
+    EXPECT_EQ(refused->centralWidget(), nullptr);
+}
+
+TEST_F(MainWindowTest, BuildingTheWindowRunsNoPageLoader) {
+    category("A", u("甲类"), "Y", QDateTime(QDate(2026, 1, 1), QTime()));
+    g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");
+    auto w = super_user();
+    EXPECT_EQ(g_score_entry_filter_item, db::Condition::equals("mxxm", "X1"));
+    EXPECT_EQ(w->score_entry_page->category_list->topLevelItemCount(), 0);
+}
+
+TEST_F(MainWindowTest, EnteringScoreEntryResetsItsFiltersListsAndGrid) {
+    category("B", u("乙类"), "Y", QDateTime(QDate(2026, 2, 1), QTime()));
+    category("A", u("甲类"), "Y", QDateTime(QDate(2026, 3, 1), QTime()));
+    category("C", u("停用"), "N", QDateTime(QDate(2026, 1, 1), QTime()));
+    auto w = super_user();
+    ScoreEntryPage& page = *w->score_entry_page;
+    w->main_tab->setCurrentIndex(MainWindow::kScoreEntryPage);
+    ASSERT_EQ(page.category_list->topLevelItemCount(), 2);
+    EXPECT_EQ(page.category_list->topLevelItem(0)->text(0), "A");
+    EXPECT_EQ(page.category_list->topLevelItem(0)->text(1), u("甲类"));
+
+    // a user's choices on the page
+    controls::add_row(page.item_list, {"X1", u("项目")});
+    controls::add_row(page.group_list, {u("小学")});
+    page.school_combo->addItem(u("实验小学"));
+    page.sort_combo->addItem(u("排序"));
+    page.grid->setRowCount(6);
+    page.grid->setColumnCount(3);
+    page.grid->setItem(3, 1, new QTableWidgetItem("9.5"));
+    page.entry_mode_label->setText(u("（录入方式：竞赛录入）"));
+    g_score_entry_filter_category = db::Condition::equals("lbdm", "A");
+    g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");
+    g_score_entry_filter_group = db::Condition::equals("zb", 1);
+    g_score_entry_filter_school = db::Condition::equals("yhm", "xuexiao");
+    g_score_entry_filter_sex = db::Condition::equals("xb", u("男"));
+
+    w->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
+    w->main_tab->setCurrentIndex(MainWindow::kScoreEntryPage);
+    EXPECT_EQ(page.category_list->topLevelItemCount(), 2);
+    EXPECT_EQ(page.item_list->topLevelItemCount(), 0);
+    EXPECT_EQ(page.group_list->topLevelItemCount(), 0);
+    EXPECT_EQ(page.school_combo->count(), 0);
+    EXPECT_EQ(page.sort_combo->count(), 0);
+    EXPECT_EQ(page.grid->rowCount(), 1);
+    EXPECT_EQ(cell_text(page.grid, 0, 1), "");
+    EXPECT_EQ(page.entry_mode_label->text(), "");
+    for (const db::Condition* c : {&g_score_entry_filter_category, &g_score_entry_filter_item,
+                                   &g_score_entry_filter_group, &g_score_entry_filter_school, &g_score_entry_filter_sex})
+        EXPECT_EQ(c->sql(), " 1=1 ");
+}
+
+TEST_F(MainWindowTest, EnteringScoreStatisticsResetsItsPageButKeepsTheUnitChoice) {
+    category("B", u("乙类"), "Y", QDateTime(QDate(2026, 2, 1), QTime()));
+    category("A", u("甲类"), "Y", QDateTime(QDate(2026, 3, 1), QTime()));
+    category("C", u("停用"), "N", QDateTime(QDate(2026, 1, 1), QTime()));
+    auto w = super_user();
+    ScoreStatisticsPage& page = *w->score_statistics_page;
+    w->main_tab->setCurrentIndex(MainWindow::kScoreStatisticsPage);
+    // every category, by creation date
+    ASSERT_EQ(page.category_list->topLevelItemCount(), 3);
+    EXPECT_EQ(page.category_list->topLevelItem(0)->text(0), "C");
+    EXPECT_EQ(page.category_list->topLevelItem(2)->text(0), "A");
+
+    controls::add_row(page.item_list, {"X1", u("项目")});
+    controls::add_row(page.group_list, {u("小学")});
+    page.school_combo->addItem(u("实验小学"));
+    page.unit_combo->addItem(u("一号定点"));
+    page.individual_grid->setRowCount(4);
+    page.team_grid->setRowCount(7);
+    page.results_tab->setCurrentIndex(1);
+    g_score_stats_filter_category = db::Condition::equals("lbdm", "A");
+    g_score_stats_filter_unit = db::Condition::equals("dddw", u("一号定点"));
+    g_score_stats_filter_sex = db::Condition::equals("xb", u("女"));
+
+    w->main_tab->setCurrentIndex(MainWindow::kItemManagementPage);
+    w->main_tab->setCurrentIndex(MainWindow::kScoreStatisticsPage);
+    EXPECT_EQ(page.category_list->topLevelItemCount(), 3);
+    EXPECT_EQ(page.item_list->topLevelItemCount(), 0);
+    EXPECT_EQ(page.group_list->topLevelItemCount(), 0);
+    EXPECT_EQ(page.school_combo->count(), 0);
+    EXPECT_EQ(page.unit_combo->count(), 1);
+    EXPECT_EQ(page.individual_grid->rowCount(), 1);
+    EXPECT_EQ(page.team_grid->rowCount(), 1);
+    EXPECT_EQ(page.results_tab->currentIndex(), 0);
+    for (const db::Condition* c : {&g_score_stats_filter_category, &g_score_stats_filter_item,
+                                   &g_score_stats_filter_group, &g_score_stats_filter_unit,
+                                   &g_score_stats_filter_school, &g_score_stats_filter_sex})
+        EXPECT_EQ(c->sql(), " 1=1 ");
+}
+
+TEST_F(MainWindowTest, ComingBackToTheNoticesReloadsTheTitlesAndKeepsTheText) {
+    auto w = super_user();
+    NoticesPage& page = *w->notices_page;
+    const QString shown = page.text_box->toPlainText();
+    ASSERT_TRUE(shown.contains(u("新内容")));
+    notice(8, u("后来的通知"));
+    w->main_tab->setCurrentIndex(MainWindow::kPersonalInfoPage);
+    w->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
+    ASSERT_EQ(page.notice_list->count(), 3);
+    EXPECT_EQ(page.notice_list->item(0)->text(), u("8.后来的通知"));
+    EXPECT_TRUE(page.notice_list->selectedItems().isEmpty());
+    EXPECT_EQ(page.text_box->toPlainText(), shown);
+}
+
+TEST_F(MainWindowTest, PublicationPageShowsItsInnerPagesOrItsLink) {
+    {
+        auto w = super_user();
+        ResultsPublicationPage& page = *w->results_publication_page;
+        page.inner_tab->setCurrentIndex(2);
+        w->main_tab->setCurrentIndex(MainWindow::kResultsPublicationPage);
+        EXPECT_TRUE(page.inner_tab->isVisibleTo(&page));
+        EXPECT_FALSE(page.publication_link->isVisibleTo(&page));
+        EXPECT_EQ(page.inner_tab->currentIndex(), 0);
+        EXPECT_EQ(page.inner_tab->tabText(0), u("个人成绩公布"));
+        EXPECT_EQ(page.inner_tab->tabText(1), u("团体成绩公布"));
+        EXPECT_EQ(page.inner_tab->tabText(2), u("优秀奖公布"));
+    }
+    settings_row("Y", "Y", "https://example.org/results");
+    restart();
+    auto w = super_user();
+    ResultsPublicationPage& page = *w->results_publication_page;
+    w->main_tab->setCurrentIndex(MainWindow::kResultsPublicationPage);
+    EXPECT_FALSE(page.inner_tab->isVisibleTo(&page));
+    ASSERT_TRUE(page.publication_link->isVisibleTo(&page));
+    EXPECT_EQ(page.publication_link->text(), u("成绩公布"));
+    w->show();
+    QTest::mouseClick(page.publication_link, Qt::LeftButton);
+    EXPECT_EQ(seams.opened_urls, QStringList{"https://example.org/results"});
+}
+
+TEST_F(MainWindowTest, PrintPageStartsOnItsFirstInnerPageWithTheNoticeList) {
+    auto w = super_user();
+    PrintReportsPage& page = *w->print_reports_page;
+    w->main_tab->setCurrentIndex(MainWindow::kPrintReportsPage);
+    ASSERT_EQ(page.booklet_notice_list->topLevelItemCount(), 3);
+    EXPECT_EQ(page.booklet_notice_list->topLevelItem(0)->text(1), u("全部"));
+    EXPECT_EQ(page.booklet_notice_list->topLevelItem(1)->text(0), "1");
+    EXPECT_EQ(page.booklet_notice_list->topLevelItem(2)->text(1), u("新通知"));
+
+    // the check-in sheet page resets its conditions when entered
+    g_checkin_sheet_filter_item = db::Condition::equals("mxxm", "X");
+    g_score_record_sheet_filter_sex = db::Condition::equals("xb", u("男"));
+    page.inner_tab->setCurrentIndex(2);
+    EXPECT_TRUE(g_checkin_sheet_filter_item.is_empty());
+    EXPECT_FALSE(g_score_record_sheet_filter_sex.is_empty());
+    page.booklet_text->setPlainText("draft");
+    w->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
+    w->main_tab->setCurrentIndex(MainWindow::kPrintReportsPage);
+    EXPECT_EQ(page.inner_tab->currentIndex(), 0);
+    EXPECT_EQ(page.booklet_text->toPlainText(), "");
+    EXPECT_EQ(page.booklet_notice_list->topLevelItemCount(), 3);
+}
+
+TEST_F(MainWindowTest, ReviewPageListsTheHostedCategoriesOfTheUsersUnits) {
+    category("A", u("甲类"), "Y", QDateTime(QDate(2026, 1, 1), QTime()));
+    category("B", u("乙类"), "Y", QDateTime(QDate(2026, 1, 1), QTime()));
+    category("C", u("停用"), "N", QDateTime(QDate(2026, 1, 1), QTime()));
+    category("D", u("丁类"), "Y", QDateTime(QDate(2026, 1, 1), QTime()));
+    venue("B", u("一号定点"), "N", "Y");
+    venue("A", u("一号定点"), "Y", "N");
+    venue("C", u("一号定点"), "Y", "Y");  // not enabled
+    venue("D", u("二号定点"), "Y", "N");
+    venue("A", u("二号定点"), "Y", "N");  // listed once
+    venue("E", u("三号定点"), "N", "N");
+
+    auto combo_texts = [](QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        return out;
+    };
+    {
+        auto w = log_in("dingdian", "pw", 0);
+        ASSERT_TRUE(w->ready());
+        g_school_user_names = QStringList{"x"};
+        w->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
+        CheckInReviewPage& page = *w->checkin_review_page;
+        EXPECT_EQ(combo_texts(page.hosted_category_combo), (QStringList{u("A.甲类"), u("B.乙类")}));
+        EXPECT_TRUE(g_school_user_names.isEmpty());
+        EXPECT_EQ(g_review_grid_row, 0);
+        EXPECT_FALSE(page.add_button->isEnabled());
+        EXPECT_FALSE(page.confirm_button->isEnabled());
+    }
+    restart();
+    auto w = super_user();
+    w->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
+    EXPECT_EQ(combo_texts(w->checkin_review_page->hosted_category_combo),
+              (QStringList{u("A.甲类"), u("B.乙类"), u("D.丁类")}));
+}
+
+TEST_F(MainWindowTest, AccountAndItemPagesAreEmptiedOnEntry) {
+    auto w = super_user();
+    w->account_management_page->search_box->setText("abc");
+    controls::add_row(w->item_management_page->item_list, {"X", "Y"});
+    w->main_tab->setCurrentIndex(MainWindow::kAccountManagementPage);
+    EXPECT_EQ(w->account_management_page->search_box->text(), "");
+    w->main_tab->setCurrentIndex(MainWindow::kItemManagementPage);
+    EXPECT_EQ(w->item_management_page->item_list->topLevelItemCount(), 0);
+}
+
+TEST_F(MainWindowTest, ServerGoneAfterLoginLeavesEveryPageEmptyWithoutAMessage) {
+    category("A", u("甲类"), "Y", QDateTime(QDate(2026, 1, 1), QTime()));
+    auto w = super_user();
+    g_db.close();
+    w->on_keep_alive_tick();
+    for (int i = MainWindow::kPageCount - 2; i >= 0; --i) w->main_tab->setCurrentIndex(i);
+    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(w->score_entry_page->category_list->topLevelItemCount(), 0);
+    EXPECT_EQ(w->score_statistics_page->category_list->topLevelItemCount(), 0);
+    EXPECT_EQ(w->checkin_review_page->hosted_category_combo->count(), 0);
+    EXPECT_EQ(w->notices_page->notice_list->count(), 0);
+    // the booklet list keeps only its row for all notices
+    EXPECT_EQ(w->print_reports_page->booklet_notice_list->topLevelItemCount(), 1);
+}

@@ -1,0 +1,195 @@
+#include "app_fixture.h"
+
+#include "app/notice_viewer_window.h"
+#include "app/notices.h"
+#include "app/notices_page.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace app_testing;
+
+namespace {
+
+QString blanks(int n) { return QString(n, ' '); }
+
+// What the layout must give: lead blanks, title, CR LF, content, CR LF,
+// sign blanks, signature.
+QString expected(int lead, const QString& title, const QString& content, int sign_blanks, const QString& sign) {
+    return blanks(lead) + title + "\r\n" + content + "\r\n" + blanks(sign_blanks) + sign;
+}
+
+// The same as shown in a text box, where CR LF is one line break.
+QString shown(const QString& layout) { return QString(layout).replace("\r\n", "\n"); }
+
+}  // namespace
+
+TEST(NoticeLayout, TextBoxBlanksCentreTheTitleAndPushTheSignatureRight) {
+    struct Case {
+        int width;
+        QString title;
+        int lead, sign_blanks;
+    };
+    const Case cases[] = {
+        {840, u("通知标题十个字啊啊啊"), 41, 87},  // n = 102, 20 bytes
+        {840, "abcdefghijklmnopqrstu", 40, 87},    // 81 / 2 truncated
+        {840, u("2014.5.1通知"), 45, 87},           // 8 + 4 bytes
+        {840, QString(102, 'x'), 0, 87},           // as wide as the line
+        {840, QString(110, 'x'), 0, 87},           // wider: no blanks, title unchanged
+        {840, u("运") + QString(101, 'x'), 0, 87}, // 103 bytes though 102 characters
+        {100, "ab", 5, 0},                         // n = 12: no blanks before the signature
+        {123, "", 7, 0},                           // n = 15: n - 15 = 0
+        {160, "", 9, 4},                           // n = 19
+        {0, "t", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(notice_text_layout(c.width, c.title, u("正文\r\n第二行"), u("协会")),
+                  expected(c.lead, c.title, u("正文\r\n第二行"), c.sign_blanks, u("协会")))
+            << c.width << " " << c.title.toStdString();
+    }
+}
+
+TEST(NoticeLayout, ViewerCentresInSeventyTwoBytesAndIndentsTheSignatureSixty) {
+    struct Case {
+        QString title;
+        int lead;
+    };
+    const Case cases[] = {
+        {u("通知标题十个字啊啊啊"), 26},
+        {"abcdefghijklmnopqrstu", 25},
+        {"", 36},
+        {QString(71, 'x'), 0},
+        {QString(72, 'x'), 0},
+        {u("长") + QString(70, 'x'), 0},  // 72 bytes
+        {QString(90, 'x'), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(notice_viewer_layout(c.title, "body", "sign"), expected(c.lead, c.title, "body", 60, "sign"))
+            << c.title.toStdString();
+}
+
+class NoticesTest : public AppFixture {
+protected:
+    static void SetUpTestSuite() { make_database("app_notices"); }
+    static void TearDownTestSuite() { drop_database(); }
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        settings_row();
+        notice(1, u("第一"), u("内容一"), u("协会一"));
+        notice(2, u("第二"), u("内容二\r\n下一行"), u("协会二"));
+        notice(5, u("2014.5.1 第五"), u("内容五"), u("协会五"));
+    }
+
+    static QStringList items(QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    }
+};
+
+TEST_F(NoticesTest, PageListsNumberedTitlesNewestFirstAndShowsTheChosenNotice) {
+    g_db.connect(*settings_);
+    NoticesPage page;
+    page.load_notice_titles();
+    EXPECT_EQ(items(page.notice_list), (QStringList{u("5.2014.5.1 第五"), u("2.第二"), u("1.第一")}));
+    EXPECT_TRUE(page.notice_list->selectedItems().isEmpty());
+    EXPECT_EQ(page.text_box->toPlainText(), "");
+
+    // the number is the text before the first "."
+    page.notice_list->setCurrentRow(0);
+    EXPECT_EQ(page.text_box->toPlainText(),
+              shown(notice_text_layout(840, u("2014.5.1 第五"), u("内容五"), u("协会五"))));
+    page.notice_list->setCurrentRow(1);
+    EXPECT_EQ(page.text_box->toPlainText(), shown(expected(49, u("第二"), u("内容二\r\n下一行"), 87, u("协会二"))));
+    EXPECT_EQ(page.text_box->textCursor().position(), 0);
+
+    // refilling the list keeps the notice shown, with no title selected
+    notice(7, u("第七"));
+    page.load_notice_titles();
+    EXPECT_EQ(page.notice_list->count(), 4);
+    EXPECT_TRUE(page.notice_list->selectedItems().isEmpty());
+    EXPECT_TRUE(page.text_box->toPlainText().contains(u("内容二")));
+}
+
+TEST_F(NoticesTest, NoticeDeletedAfterListingShowsAnEmptyLayout) {
+    g_db.connect(*settings_);
+    NoticesPage page;
+    page.load_notice_titles();
+    admin.execute("delete from wq_xxb where xh=2");
+    page.notice_list->setCurrentRow(1);
+    EXPECT_EQ(page.text_box->toPlainText(), shown(expected(51, "", "", 87, "")));
+}
+
+TEST_F(NoticesTest, ItemWithoutANumberOrADeadServerLeavesTheBoxEmpty) {
+    g_db.connect(*settings_);
+    NoticesPage page;
+    page.load_notice_titles();
+    page.notice_list->setCurrentRow(2);
+    ASSERT_FALSE(page.text_box->toPlainText().isEmpty());
+    page.notice_list->addItem(u("无编号"));
+    page.notice_list->setCurrentRow(3);
+    EXPECT_EQ(page.text_box->toPlainText(), "");
+    page.notice_list->addItem(u("x1.不是数字"));
+    page.notice_list->setCurrentRow(4);
+    EXPECT_EQ(page.text_box->toPlainText(), "");
+
+    g_db.close();
+    page.notice_list->setCurrentRow(0);
+    EXPECT_EQ(page.text_box->toPlainText(), "");
+    page.load_notice_titles();
+    EXPECT_EQ(page.notice_list->count(), 0);
+}
+
+TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
+    LoginDialog dialog;
+    dialog.show();
+    EXPECT_EQ(items(dialog.notice_list), (QStringList{u("2014.5.1 第五"), u("第二"), u("第一")}));
+
+    struct Seen {
+        QString caption, text;
+    };
+    auto double_click = [&](int row) {
+        Seen seen;
+        when_modal_opens<NoticeViewerWindow>([&](NoticeViewerWindow& v) {
+            seen = {v.windowTitle(), v.text_box->toPlainText()};
+            EXPECT_EQ(g_notice_sign.isEmpty(), seen.caption.isEmpty());
+        });
+        QListWidgetItem* item = dialog.notice_list->item(row);
+        dialog.notice_list->setCurrentItem(item);
+        emit dialog.notice_list->itemDoubleClicked(item);
+        return seen;
+    };
+
+    Seen second = double_click(1);
+    EXPECT_EQ(second.caption, u("第二"));
+    EXPECT_EQ(second.text, shown(expected(34, u("第二"), u("内容二\r\n下一行"), 60, u("协会二"))));
+    // closing the viewer empties its inputs
+    EXPECT_TRUE(g_notice_title.isEmpty());
+    EXPECT_TRUE(g_notice_text.isEmpty());
+    EXPECT_TRUE(g_notice_sign.isEmpty());
+
+    // another client added a notice: position 1 now holds the newest but one
+    notice(9, u("第九"));
+    EXPECT_EQ(double_click(1).caption, u("2014.5.1 第五"));
+
+    // notices deleted meanwhile: a position without a row opens an empty notice
+    admin.execute("delete from wq_xxb where xh<>9");
+    Seen gone = double_click(2);
+    EXPECT_EQ(gone.caption, "");
+    EXPECT_EQ(gone.text, shown(expected(36, "", "", 60, "")));
+}
+
+TEST_F(NoticesTest, ViewerFollowsItsSizeAndClosesOnEsc) {
+    g_notice_title = "t";
+    NoticeViewerWindow viewer;
+    EXPECT_EQ(viewer.size(), QSize(813, 450));
+    EXPECT_EQ(viewer.text_box->geometry(), QRect(3, 3, 798, 420));
+    EXPECT_TRUE(viewer.text_box->isReadOnly());
+    viewer.show();
+    viewer.resize(1000, 600);
+    EXPECT_EQ(viewer.text_box->geometry(), QRect(3, 3, 985, 570));
+    QTest::keyClick(&viewer, Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
+}
