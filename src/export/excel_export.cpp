@@ -1,0 +1,126 @@
+#include "export/excel_export.h"
+
+#include "model/program_settings.h"
+#include "platform/ui/seams.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QMetaObject>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace exports {
+
+namespace {
+
+const QString kOpenFailed = QStringLiteral("数据库连接失败！");
+const QString kRowFailed = QStringLiteral("导出数据失败！");
+const QString kSucceeded = QStringLiteral("恭喜您，导出成功！");
+
+// The template replaces whatever the chosen file held; when that fails the
+// export stops, so rows never go into an older workbook left at the path.
+bool copy_template(const QString& template_file, const QString& path) {
+    QFile in(template_file);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = in.readAll();
+    if (bytes.isEmpty()) return false;
+    QSaveFile out(path);
+    out.setDirectWriteFallback(true);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+// Sets a label's text on the label's own (GUI) thread.
+std::function<void(const QString&)> label_sink(QLabel* label) {
+    if (!label) return {};
+    QPointer<QLabel> target(label);
+    return [target](const QString& text) {
+        QMetaObject::invokeMethod(
+            target.data(),
+            [target, text] {
+                if (target) target->setText(text);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+}  // namespace
+
+QString template_path(WorkbookTemplate t) { return model::program_data_path(template_file_name(t)); }
+
+ExportOutcome write_rows_to_workbook(const QString& path, const QString& template_file, const QStringList& columns,
+                                     const std::vector<ExportRow>& rows,
+                                     const std::function<void(const QString&)>& progress,
+                                     const std::function<void(const QString&)>& final_text) {
+    if (!copy_template(template_file, path)) {
+        ui::show_message(kOpenFailed, ui::Icon::Error);
+        return ExportOutcome::WriteFailed;
+    }
+    workbook::Workbook book;
+    if (!book.open(path)) {
+        ui::show_message(kOpenFailed, ui::Icon::Error);
+        return ExportOutcome::OpenFailed;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (progress) progress(QStringLiteral("正在导入,请等待,已导出%1条!").arg(i + 1));
+        if (!book.append_row(columns, rows[i])) {
+            // The rows before it stay: the workbook is written back on closing.
+            book.close();
+            ui::show_message(kRowFailed, ui::Icon::Error);
+            return ExportOutcome::RowFailed;
+        }
+    }
+    if (!book.close()) {
+        ui::show_message(kRowFailed, ui::Icon::Error);
+        return ExportOutcome::RowFailed;
+    }
+    if (final_text) final_text(QStringLiteral("导出成功，已导出%1条!").arg(rows.size()));
+    ui::show_message(kSucceeded, ui::Icon::Information);
+    return ExportOutcome::Succeeded;
+}
+
+ExcelExport::ExcelExport(QObject* parent) : QObject(parent) {}
+
+ExcelExport::~ExcelExport() {
+    wait_until_finished(-1);
+    join();
+}
+
+void ExcelExport::join() {
+    if (worker_.joinable()) worker_.join();
+}
+
+bool ExcelExport::export_rows_to_excel_template(ExportRequest request) {
+    if (running_) return false;
+    QString path = ui::choose_save_file(QStringLiteral("导出"), QStringLiteral("*.xls"), {}, request.dialog_parent);
+    if (path.isEmpty()) return false;
+    join();
+    running_ = true;
+    // Everything that touches the GUI's objects is prepared here, on its thread.
+    auto progress = label_sink(request.progress_label);
+    auto final_text = label_sink(request.final_label);
+    QString template_file = template_path(request.workbook_template);
+    worker_ = std::thread([this, path, template_file, progress, final_text, columns = std::move(request.columns),
+                           rows = std::move(request.rows)] {
+        ExportOutcome outcome = write_rows_to_workbook(path, template_file, columns, rows, progress, final_text);
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome] {
+                outcome_ = outcome;
+                running_ = false;
+                emit finished(outcome);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+bool ExcelExport::wait_until_finished(int timeout_ms) {
+    if (!running_) return true;
+    QEventLoop loop;
+    connect(this, &ExcelExport::finished, &loop, &QEventLoop::quit);
+    if (timeout_ms >= 0) QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !running_;
+}
+
+}  // namespace exports

@@ -1,0 +1,88 @@
+#pragma once
+
+// The procedure every Excel export follows: a save dialog for "*.xls", the
+// template copied to the chosen file, one sheet row per source row, and one of
+// three outcomes shown to the user. An export page keeps one ExcelExport per
+// export button, takes a snapshot of its rows on the GUI thread and calls
+// export_rows_to_excel_template; the rows are written on a worker thread.
+
+#include "export/workbook_templates.h"
+#include "platform/workbook/workbook.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+class QWidget;
+
+namespace exports {
+
+using ExportRow = std::vector<workbook::Value>;
+
+struct ExportRequest {
+    WorkbookTemplate workbook_template = WorkbookTemplate::EntryList;
+    QStringList columns;          // header names of the sheet columns filled, in value order
+    std::vector<ExportRow> rows;  // one value per column: a number or a text
+    // Optional: "正在导入,请等待,已导出" + i + "条!" before row i, and
+    // "导出成功，已导出" + n + "条!" at the end; the same label may serve both.
+    QLabel* progress_label = nullptr;
+    QLabel* final_label = nullptr;
+    QWidget* dialog_parent = nullptr;
+};
+
+// The path of a template in the program's data.
+QString template_path(WorkbookTemplate t);
+
+enum class ExportOutcome {
+    Succeeded,      // "恭喜您，导出成功！"
+    WriteFailed,    // the template could not be copied: "数据库连接失败！"
+    OpenFailed,     // the copy does not open as a workbook: "数据库连接失败！"
+    RowFailed,      // a row (or the final write) failed: "导出数据失败！"
+};
+
+// Steps after the dialog, on the calling thread: copy the template bytes to
+// path, open it, append the rows, close, show the outcome. Progress texts go
+// to the sinks (either may be empty).
+ExportOutcome write_rows_to_workbook(const QString& path, const QString& template_file, const QStringList& columns,
+                                     const std::vector<ExportRow>& rows,
+                                     const std::function<void(const QString&)>& progress,
+                                     const std::function<void(const QString&)>& final_text);
+
+// One export of a page: at most one run at a time.
+class ExcelExport : public QObject {
+    Q_OBJECT
+public:
+    explicit ExcelExport(QObject* parent = nullptr);
+    ~ExcelExport() override;  // waits for a running export
+
+    // On the GUI thread. Shows the save dialog, then writes the rows on a
+    // worker and returns at once. Returns false and does nothing more when a
+    // run of this export is still going or the dialog is cancelled.
+    bool export_rows_to_excel_template(ExportRequest request);
+
+    bool is_running() const { return running_; }
+    ExportOutcome last_outcome() const { return outcome_; }
+
+    // Runs the GUI thread's events until the running export has finished
+    // (its message boxes need them). False on timeout.
+    bool wait_until_finished(int timeout_ms = 60000);
+
+signals:
+    void finished(exports::ExportOutcome outcome);
+
+private:
+    void join();
+
+    std::atomic<bool> running_{false};
+    ExportOutcome outcome_ = ExportOutcome::Succeeded;
+    std::thread worker_;
+};
+
+}  // namespace exports
