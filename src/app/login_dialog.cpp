@@ -15,11 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
 using controls::label;
+using controls::on_left_press;
 using controls::place;
 
 LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
@@ -59,8 +59,7 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
 
     notice_list = place<QListWidget>(this, "列表框1", 240, 103, 200, 160);
     website_label = label(this, "透明标签5", 8, 268, 136, 16, g_connection_settings.website_url);
-    website_label->setCursor(Qt::PointingHandCursor);
-    website_label->installEventFilter(this);
+    on_left_press(website_label, [this] { on_website_label_clicked(); });
     status_label = label(this, "透明标签4", 328, 264, 129, 24, QString());
 
     keep_alive_timer = new QTimer(this);
@@ -125,11 +124,3 @@ void LoginDialog::keyPressEvent(QKeyEvent* event) {
 // window system's close still reaches reject(), and then nobody is logged in.
 void LoginDialog::reject() { QDialog::reject(); }
 
-bool LoginDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == website_label && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        on_website_label_clicked();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}

@@ -43,7 +43,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool logged_in_ = false;

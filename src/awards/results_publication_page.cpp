@@ -5,7 +5,6 @@
 #include "platform/ui/seams.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTabWidget>
 
 using namespace controls;
@@ -20,19 +19,8 @@ ResultsPublicationPage::ResultsPublicationPage(QWidget* parent) : QWidget(parent
 
     publication_link = label(this, "透明标签117", 16, 16, 120, 24, QStringLiteral("成绩公布"));
     publication_link->hide();
-    for (QLabel* l : {publication_link, award_results_label}) {
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-    }
+    for (QLabel* l : {publication_link, award_results_label}) on_left_press(l, [this] { on_publication_link_clicked(); });
 }
 
 void ResultsPublicationPage::on_publication_link_clicked() { ui::open_web_address(g_publication_url); }
 
-bool ResultsPublicationPage::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == publication_link || watched == award_results_label) && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        on_publication_link_clicked();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}

@@ -21,7 +21,4 @@ public:
 
     // Opens g_publication_url in the default browser (web addresses only).
     void on_publication_link_clicked();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/db/rows.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QWidget>
+
+#include <functional>
 
 // Building windows and pages the way the program lays them out: every control
 // at a fixed position, carrying its control name as its object name, so that
@@ -75,6 +79,27 @@ inline QTableWidget* grid(QWidget* parent, const QString& name, int x, int y, in
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     return g;
+}
+
+// Makes a label (or any widget) act on a left mouse press, as the program's
+// link labels do.
+inline void on_left_press(QWidget* widget, std::function<void()> action) {
+    class PressFilter : public QObject {
+    public:
+        PressFilter(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() != QEvent::MouseButtonPress ||
+                static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+                return false;
+            f_();
+            return true;
+        }
+
+    private:
+        std::function<void()> f_;
+    };
+    widget->setCursor(Qt::PointingHandCursor);
+    widget->installEventFilter(new PressFilter(widget, std::move(action)));
 }
 
 // Adds a page with the given name and caption to a tab control.
