@@ -1,66 +1,37 @@
-#include "app/login_dialog.h"
-#include "app/main_window.h"
-#include "model/login_state.h"
-#include "support/recording_seams.h"
-#include "support/test_db.h"
-#include "support/widgets.h"
+#include "app_fixture.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
-#include <QTimer>
 
-#include <gtest/gtest.h>
+using namespace app_testing;
 
-using namespace testing_support;
-
-class StartupTest : public ::testing::Test {
+// Start-up reads the version row itself, so each test writes its own.
+class StartupTest : public AppFixture {
 protected:
-    static void SetUpTestSuite() { settings = new db::ConnectionSettings(fresh_database("app_startup")); }
-    static void TearDownTestSuite() { delete settings; }
+    static void SetUpTestSuite() { make_database("app_startup"); }
+    static void TearDownTestSuite() { drop_database(); }
 
     void SetUp() override {
-        ASSERT_TRUE(admin.connect(*settings));
-        for (const char* t : {"wq_bbb", "wq_qxsz", "wq_xxb"}) admin.execute(QString("delete from ") + t);
-        restart();
+        AppFixture::SetUp();
+        admin.execute("delete from wq_bbb");
     }
-    // As at a new start of the program: empty login state, nothing recorded.
-    void restart() {
-        model::reset_login_state();
-        g_connection_settings.database = *settings;
-        g_connection_settings.website_url = "https://www.example.org/";
-        seams.messages.clear();
-        seams.opened_urls.clear();
-        seams.exit_codes.clear();
-        ui::install_seams(&seams);
-    }
-    void TearDown() override { model::reset_login_state(); }
 
     void version(const QString& bbh) {
         insert_row(admin, "wq_bbb", {{"bbh", bbh}, {"xzdz", "https://example.org/download"}, {"sfqz", "Y"}, {"bz", ""}});
     }
-    void settings_row(const QString& title) {
-        insert_row(admin, "wq_qxsz", {{"ID", "123456"}, {"ckbt", title},
-                                      {"bmkqsj", QDateTime(QDate(2026, 1, 1), QTime(8, 0))},
-                                      {"bmgbsj", QDateTime(QDate(2026, 12, 31), QTime(18, 0))},
-                                      {"yhsq", "Y"}, {"yhdl", "N"}, {"mxbmrs", 40}, {"bmrcx", 3},
-                                      {"bz", "https://example.org/results"}});
+    // A settings row with school logins switched off and the given title.
+    void settings_row_titled(const QString& title) {
+        settings_row("N", "Y", "https://example.org/results");
+        admin.execute(db::Statement("update wq_qxsz set ckbt=?", {title}));
     }
-
-    static db::ConnectionSettings* settings;
-    db::Session admin;
-    RecordingSeams seams;
 };
-
-db::ConnectionSettings* StartupTest::settings = nullptr;
 
 TEST_F(StartupTest, MatchingVersionReadsTheSettingsAndTheNotices) {
     version("1.0");
-    settings_row(QString::fromUtf8("少儿"));
-    insert_row(admin, "wq_xxb", {{"xh", 1}, {"bt", QString::fromUtf8("第一")}, {"nr", "a"}, {"sq", "s"}});
-    insert_row(admin, "wq_xxb", {{"xh", 2}, {"bt", QString::fromUtf8("第二")}, {"nr", "b"}, {"sq", "s"}});
-    insert_row(admin, "wq_xxb", {{"xh", 5}, {"bt", QString::fromUtf8("第五")}, {"nr", "c"}, {"sq", "s"}});
+    settings_row_titled(QString::fromUtf8("少儿"));
+    notice(1, QString::fromUtf8("第一"), "a");
+    notice(2, QString::fromUtf8("第二"), "b");
+    notice(5, QString::fromUtf8("第五"), "c");
 
     LoginDialog dialog;
     EXPECT_TRUE(seams.messages.empty());
@@ -91,7 +62,7 @@ TEST_F(StartupTest, AnyOtherVersionShowsTheUpdateMessageOpensTheDownloadAndExits
     for (const char* bbh : stored) {
         admin.execute("delete from wq_bbb");
         version(bbh);
-        settings_row("X");
+        settings_row_titled("X");
         {
             LoginDialog dialog;
             EXPECT_EQ(seams.message_texts(), QStringList{QString::fromUtf8("当前Qelvant已有更新，请重新至协会网站下载后使用！")}) << bbh;
@@ -107,7 +78,7 @@ TEST_F(StartupTest, AnyOtherVersionShowsTheUpdateMessageOpensTheDownloadAndExits
 }
 
 TEST_F(StartupTest, EmptyVersionTableAlsoEndsTheProgram) {
-    settings_row("X");
+    settings_row_titled("X");
     LoginDialog dialog;
     EXPECT_EQ(seams.message_texts(), QStringList{QString::fromUtf8("当前Qelvant已有更新，请重新至协会网站下载后使用！")});
     EXPECT_TRUE(seams.opened_urls.isEmpty());  // an empty address is not a web address
