@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-webengine-dev libgl-dev
+  qt6-base-dev qt6-webengine-dev qt6-translations-l10n libgl-dev libxcb1-dev
   libmariadb-dev mariadb-server mariadb-client
   libsodium-dev libgsf-1-dev libfreexl-dev
   libgtest-dev googletest

@@ -9,6 +9,7 @@
 #include "model/code_tables.h"
 #include "model/login_state.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/window_frame.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -24,9 +25,9 @@ using controls::place;
 
 LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("LoginDialog");
-    // No close box, no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(460, 314);
+    ui::title_only_frame(this);
+    ui::centre_on_screen(this);
 
     heading1 = label(this, "标题1", 96, 9, 360, 48, "Tovrena");
     heading2 = label(this, "标题2", 96, 44, 360, 48, "Qelvant");

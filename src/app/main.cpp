@@ -2,6 +2,7 @@
 #include "model/login_state.h"
 #include "model/program_settings.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/window_frame.h"
 
 #include <QApplication>
 #include <QFont>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPointSize(9);
     QApplication::setFont(font);
+    ui::load_qt_chinese_texts();
 
     g_connection_settings = model::read_connection_settings();
 

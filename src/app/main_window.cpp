@@ -14,16 +14,15 @@
 #include "model/code_tables.h"
 #include "model/login_state.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/window_frame.h"
 #include "printing/print_reports_page.h"
 #include "ranking/score_statistics_page.h"
 #include "registration/registration_page.h"
 #include "review/checkin_review_page.h"
 #include "scoring/score_entry_page.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -89,8 +88,7 @@ void MainWindow::build_window() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(1024, 752);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ui::centre_on_screen(this);
 
     auto* central = new QWidget(this);
     central->setObjectName("MainWindowClient");

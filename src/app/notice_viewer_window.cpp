@@ -1,6 +1,7 @@
 #include "app/notice_viewer_window.h"
 
 #include "app/notices.h"
+#include "platform/ui/window_frame.h"
 
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -9,6 +10,7 @@ NoticeViewerWindow::NoticeViewerWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("NoticeViewerWindow");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(813, 450);
+    ui::centre_on_screen(this);
     text_box = new QPlainTextEdit(this);
     text_box->setObjectName(QStringLiteral("编辑框1"));
     text_box->setReadOnly(true);

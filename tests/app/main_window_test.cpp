@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -126,8 +127,23 @@ TEST_F(MainWindowTest, UnitUnlinkedBeforeTheNextStartHidesTheUnitPages) {
     EXPECT_EQ(w->account_info_label->text(), u("帐户信息：单位用户"));
 }
 
-TEST_F(MainWindowTest, LoginDialogClosedByTheWindowSystemEndsTheProgramWithoutAWindow) {
-    when_modal_opens<LoginDialog>([](LoginDialog& d) { d.close(); });
+// The hidden main window opens the dialog; the screen, not that window, gives
+// its place. It asks for a title only, Esc leaves it open, and the window
+// system's close still ends the program.
+TEST_F(MainWindowTest, LoginDialogOpensCentredWithATitleOnlyAndTheWindowSystemsCloseEndsTheProgram) {
+    when_modal_opens<LoginDialog>([](LoginDialog& d) {
+        EXPECT_EQ(d.size(), QSize(460, 314));
+        EXPECT_EQ(d.geometry().center(), d.screen()->availableGeometry().center());
+        Qt::WindowFlags flags = d.windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint));
+        for (Qt::WindowType box : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                   Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+            EXPECT_FALSE(flags.testFlag(box)) << box;
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        d.close();
+    });
     MainWindow w;
     EXPECT_FALSE(w.ready());
     EXPECT_EQ(seams.exit_codes, std::vector<int>{0});

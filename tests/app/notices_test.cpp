@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 
 using namespace app_testing;
@@ -144,6 +145,7 @@ TEST_F(NoticesTest, ItemWithoutANumberOrADeadServerLeavesTheBoxEmpty) {
 
 TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
     LoginDialog dialog;
+    dialog.move(0, 0);
     dialog.show();
     EXPECT_EQ(items(dialog.notice_list), (QStringList{u("2014.5.1 第五"), u("第二"), u("第一")}));
 
@@ -154,6 +156,9 @@ TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
         Seen seen;
         when_modal_opens<NoticeViewerWindow>([&](NoticeViewerWindow& v) {
             seen = {v.windowTitle(), v.text_box->toPlainText()};
+            // in the middle of the screen, not over the login dialog
+            EXPECT_EQ(v.geometry().center(), v.screen()->availableGeometry().center());
+            EXPECT_EQ(v.size(), QSize(813, 450));
             EXPECT_EQ(g_notice_sign.isEmpty(), seen.caption.isEmpty());
         });
         QListWidgetItem* item = dialog.notice_list->item(row);

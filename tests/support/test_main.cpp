@@ -1,3 +1,5 @@
+#include "platform/ui/window_frame.h"
+
 #include <QApplication>
 #include <QtGlobal>
 
@@ -7,6 +9,8 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program does, so that Qt's own buttons read as the user sees them.
+    ui::load_qt_chinese_texts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
