@@ -334,3 +334,30 @@ TEST_F(AccessExportTest, ButtonOnTheRightsManagementPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo data exports whole.
+class AccessExportDemoTest : public DatabaseFixture {
+protected:
+    static void SetUpTestSuite() {
+        make_database("access_export_demo");
+        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
+        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+        testing_support::run_sql_script(*settings_, demo.readAll());
+    }
+};
+
+TEST_F(AccessExportDemoTest, EveryTableIsFilled) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("demo.mdb");
+    const AccessExportResult result =
+        export_to_local_database(session, path, shipped_template(), model::local_database_password());
+    EXPECT_EQ(result.message(), u("导出%1记录成功！").arg(result.total_written()));
+    const std::vector<int> counts{4, 1, 5, 1, 3};
+    for (int i = 0; i < kFilled.size(); ++i)
+        EXPECT_EQ(mdbtools::count(path, kFilled[i]), counts[i]) << kFilled[i].toStdString();
+    EXPECT_EQ(find_row(file_rows(path, "bd_xsbm"), "xmpl", u("机器人之梦")).at("xsxm"), u("张小明"));
+}
+
+}  // namespace
