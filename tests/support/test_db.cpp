@@ -83,6 +83,18 @@ void run_sql_script(const db::ConnectionSettings& settings, const QByteArray& sc
     mysql_close(m);
 }
 
+void empty_all_tables(db::Session& session) {
+    db::Rows tables = session.query(
+        "select table_name as t from information_schema.tables where table_schema=database() and "
+        "table_type='BASE TABLE'");
+    if (!tables.ok()) throw std::runtime_error("cannot list the tables: " + tables.error().toStdString());
+    for (const db::Row& table : tables) {
+        // The names come from the server's own catalogue, not from input.
+        db::Outcome o = session.execute(db::Sql::trusted("delete from `" + table.text("t") + "`"));
+        if (!o.ok) throw std::runtime_error("cannot empty " + table.text("t").toStdString() + ": " + o.error.toStdString());
+    }
+}
+
 void insert_row(db::Session& session, const QString& table, Columns columns) {
     QStringList names, marks;
     db::Values values;
@@ -92,7 +104,7 @@ void insert_row(db::Session& session, const QString& table, Columns columns) {
         values.push_back(value);
     }
     db::Outcome o = session.execute(
-        db::Statement("insert into " + table + " (" + names.join(",") + ") values (" + marks.join(",") + ")", values));
+        db::Statement(db::Sql::trusted("insert into " + table + " (" + names.join(",") + ") values (" + marks.join(",") + ")"), values));
     if (!o.ok) throw std::runtime_error("fixture insert into " + table.toStdString() + " failed: " + o.error.toStdString());
 }
 
