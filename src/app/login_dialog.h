@@ -39,10 +39,11 @@ public:
     void on_website_label_clicked();
     void on_login_keep_alive_tick();
     void on_login_notice_double_clicked();
+    // Fills the notice list, newest first, with the bare titles.
+    void load_login_notice_titles();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
 
 private:
     bool logged_in_ = false;

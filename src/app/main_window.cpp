@@ -29,13 +29,6 @@
 using controls::label;
 using controls::place;
 
-namespace {
-
-// The association's contact number shown in the footer.
-const QString kContactPhone;
-
-}  // namespace
-
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainWindow");
     on_main_window_created();
@@ -141,7 +134,7 @@ void MainWindow::build_window() {
     for (const auto& [page, caption] : pages) main_tab->addTab(page, caption);
 
     label(central, QStringLiteral("透明标签102"), 8, 706, 152, 16, QStringLiteral("Tovrena"));
-    label(central, QStringLiteral("透明标签104"), 404, 706, 152, 16, QStringLiteral("联系电话：") + kContactPhone);
+    label(central, QStringLiteral("透明标签104"), 404, 706, 152, 16, QStringLiteral("联系电话："));
     label(central, QStringLiteral("透明标签103"), 936, 706, 80, 16, QStringLiteral("软件版本：") + model::kProgramVersion);
 }
 

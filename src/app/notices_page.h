@@ -5,12 +5,15 @@
 class QListWidget;
 class QPlainTextEdit;
 
-// Page 0 of the main window: the numbered notice titles, newest first, and
+// The numbered notice titles, newest first, and
 // the chosen notice laid out in a read-only box.
 class NoticesPage : public QWidget {
     Q_OBJECT
 public:
     explicit NoticesPage(QWidget* parent = nullptr);
+
+    // What every entry of the page does: the titles listed anew; the box keeps its notice.
+    void enter_page();
 
     QListWidget* notice_list;  // 通知_列表框1
     QPlainTextEdit* text_box;  // 通知_编辑框1

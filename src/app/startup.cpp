@@ -49,5 +49,5 @@ void on_login_dialog_created(LoginDialog& dialog) {
         dialog.heading1->setText(g_title_prefix);
     }
 
-    load_login_notice_titles(dialog);
+    dialog.load_login_notice_titles();
 }

@@ -17,7 +17,7 @@ extern int g_review_grid_row;
 // positions (from 1) as its entries.
 extern QStringList g_school_user_names;
 
-// Page 3 of the main window: a designated unit (or a super user) reviews the
+// A designated unit (or a super user) reviews the
 // registrations of the schools that chose it and records their check-in.
 class CheckInReviewPage : public QWidget {
     Q_OBJECT
@@ -42,7 +42,7 @@ public:
     QLabel* registration_info_label;   // 报名信息_透明标签1
     QTableWidget* entry_grid;          // ReviewEntryGrid (高级表格5)
 
-    // Brings the page to its starting state and lists the hosted categories
-    // that the user reviews.
-    void load_checkin_page();
+    // What every entry of the page does: the page back to its starting state
+    // and the hosted categories that the user reviews listed.
+    void enter_page();
 };

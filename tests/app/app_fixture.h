@@ -4,6 +4,9 @@
 #include "app/main_window.h"
 #include "model/login_state.h"
 #include "model/password.h"
+#include "printing/print_reports_page.h"
+#include "ranking/score_statistics_page.h"
+#include "scoring/score_entry_page.h"
 #include "support/recording_seams.h"
 #include "support/test_db.h"
 #include "support/widgets.h"
@@ -68,8 +71,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(admin.connect(*settings_));
-        for (const char* t : {"wq_bbb", "wq_qxsz", "wq_xxb", "wq_yhb", "wq_dddw", "wq_mxjsdw", "wq_mxlb"})
-            admin.execute(QString("delete from ") + t);
+        empty_all_tables(admin);
         insert_row(admin, "wq_bbb", {{"bbh", "1.0"}, {"xzdz", "https://example.org/d"}, {"sfqz", "Y"}, {"bz", ""}});
         restart();
     }
@@ -78,6 +80,10 @@ protected:
     // As at a new start of the program.
     void restart() {
         model::reset_login_state();
+        ScoreEntryPage::filters = {};
+        ScoreStatisticsPage::filters = {};
+        PrintReportsPage::checkin_sheet_filters = {};
+        PrintReportsPage::score_record_sheet_filters = {};
         g_connection_settings.database = *settings_;
         g_connection_settings.website_url = "https://www.example.org/";
         seams.messages.clear();

@@ -41,7 +41,7 @@ protected:
     }
 
     QString stored(const QString& column, const QString& name) {
-        db::Rows r = admin.query(db::Statement("select " + column + " from wq_yhb where yhm=?", {name}));
+        db::Rows r = admin.query(db::Statement(db::Sql::trusted("select " + column + " from wq_yhb where yhm=?"), {name}));
         return r.text(column);
     }
 };

@@ -170,9 +170,9 @@ TEST_F(MainWindowTest, ExitButtonAndARefusedLoginShowNoPage) {
 
 TEST_F(MainWindowTest, BuildingTheWindowRunsNoPageLoader) {
     category("A", u("甲类"), "Y", QDateTime(QDate(2026, 1, 1), QTime()));
-    g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");
+    ScoreEntryPage::filters.g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");
     auto w = super_user();
-    EXPECT_EQ(g_score_entry_filter_item, db::Condition::equals("mxxm", "X1"));
+    EXPECT_EQ(ScoreEntryPage::filters.g_score_entry_filter_item, db::Condition::equals("mxxm", "X1"));
     EXPECT_EQ(w->score_entry_page->category_list->topLevelItemCount(), 0);
 }
 
@@ -196,11 +196,11 @@ TEST_F(MainWindowTest, EnteringScoreEntryResetsItsFiltersListsAndGrid) {
     page.grid->setColumnCount(3);
     page.grid->setItem(3, 1, new QTableWidgetItem("9.5"));
     page.entry_mode_label->setText(u("（录入方式：竞赛录入）"));
-    g_score_entry_filter_category = db::Condition::equals("lbdm", "A");
-    g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");
-    g_score_entry_filter_group = db::Condition::equals("zb", 1);
-    g_score_entry_filter_school = db::Condition::equals("yhm", "xuexiao");
-    g_score_entry_filter_sex = db::Condition::equals("xb", u("男"));
+    ScoreEntryPage::filters.g_score_entry_filter_category = db::Condition::equals("lbdm", "A");
+    ScoreEntryPage::filters.g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");
+    ScoreEntryPage::filters.g_score_entry_filter_group = db::Condition::equals("zb", 1);
+    ScoreEntryPage::filters.g_score_entry_filter_school = db::Condition::equals("yhm", "xuexiao");
+    ScoreEntryPage::filters.g_score_entry_filter_sex = db::Condition::equals("xb", u("男"));
 
     w->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
     w->main_tab->setCurrentIndex(MainWindow::kScoreEntryPage);
@@ -212,8 +212,8 @@ TEST_F(MainWindowTest, EnteringScoreEntryResetsItsFiltersListsAndGrid) {
     EXPECT_EQ(page.grid->rowCount(), 1);
     EXPECT_EQ(cell_text(page.grid, 0, 1), "");
     EXPECT_EQ(page.entry_mode_label->text(), "");
-    for (const db::Condition* c : {&g_score_entry_filter_category, &g_score_entry_filter_item,
-                                   &g_score_entry_filter_group, &g_score_entry_filter_school, &g_score_entry_filter_sex})
+    for (const db::Condition* c : {&ScoreEntryPage::filters.g_score_entry_filter_category, &ScoreEntryPage::filters.g_score_entry_filter_item,
+                                   &ScoreEntryPage::filters.g_score_entry_filter_group, &ScoreEntryPage::filters.g_score_entry_filter_school, &ScoreEntryPage::filters.g_score_entry_filter_sex})
         EXPECT_EQ(c->sql(), " 1=1 ");
 }
 
@@ -236,9 +236,9 @@ TEST_F(MainWindowTest, EnteringScoreStatisticsResetsItsPageButKeepsTheUnitChoice
     page.individual_grid->setRowCount(4);
     page.team_grid->setRowCount(7);
     page.results_tab->setCurrentIndex(1);
-    g_score_stats_filter_category = db::Condition::equals("lbdm", "A");
-    g_score_stats_filter_unit = db::Condition::equals("dddw", u("一号定点"));
-    g_score_stats_filter_sex = db::Condition::equals("xb", u("女"));
+    ScoreStatisticsPage::filters.g_score_stats_filter_category = db::Condition::equals("lbdm", "A");
+    ScoreStatisticsPage::filters.g_score_stats_filter_unit = db::Condition::equals("dddw", u("一号定点"));
+    ScoreStatisticsPage::filters.g_score_stats_filter_sex = db::Condition::equals("xb", u("女"));
 
     w->main_tab->setCurrentIndex(MainWindow::kItemManagementPage);
     w->main_tab->setCurrentIndex(MainWindow::kScoreStatisticsPage);
@@ -250,9 +250,9 @@ TEST_F(MainWindowTest, EnteringScoreStatisticsResetsItsPageButKeepsTheUnitChoice
     EXPECT_EQ(page.individual_grid->rowCount(), 1);
     EXPECT_EQ(page.team_grid->rowCount(), 1);
     EXPECT_EQ(page.results_tab->currentIndex(), 0);
-    for (const db::Condition* c : {&g_score_stats_filter_category, &g_score_stats_filter_item,
-                                   &g_score_stats_filter_group, &g_score_stats_filter_unit,
-                                   &g_score_stats_filter_school, &g_score_stats_filter_sex})
+    for (const db::Condition* c : {&ScoreStatisticsPage::filters.g_score_stats_filter_category, &ScoreStatisticsPage::filters.g_score_stats_filter_item,
+                                   &ScoreStatisticsPage::filters.g_score_stats_filter_group, &ScoreStatisticsPage::filters.g_score_stats_filter_unit,
+                                   &ScoreStatisticsPage::filters.g_score_stats_filter_school, &ScoreStatisticsPage::filters.g_score_stats_filter_sex})
         EXPECT_EQ(c->sql(), " 1=1 ");
 }
 
@@ -306,11 +306,11 @@ TEST_F(MainWindowTest, PrintPageStartsOnItsFirstInnerPageWithTheNoticeList) {
     EXPECT_EQ(page.booklet_notice_list->topLevelItem(2)->text(1), u("新通知"));
 
     // the check-in sheet page resets its conditions when entered
-    g_checkin_sheet_filter_item = db::Condition::equals("mxxm", "X");
-    g_score_record_sheet_filter_sex = db::Condition::equals("xb", u("男"));
+    PrintReportsPage::checkin_sheet_filters.g_checkin_sheet_filter_item = db::Condition::equals("mxxm", "X");
+    PrintReportsPage::score_record_sheet_filters.g_score_record_sheet_filter_sex = db::Condition::equals("xb", u("男"));
     page.inner_tab->setCurrentIndex(2);
-    EXPECT_TRUE(g_checkin_sheet_filter_item.is_empty());
-    EXPECT_FALSE(g_score_record_sheet_filter_sex.is_empty());
+    EXPECT_TRUE(PrintReportsPage::checkin_sheet_filters.g_checkin_sheet_filter_item.is_empty());
+    EXPECT_FALSE(PrintReportsPage::score_record_sheet_filters.g_score_record_sheet_filter_sex.is_empty());
     page.booklet_text->setPlainText("draft");
     w->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
     w->main_tab->setCurrentIndex(MainWindow::kPrintReportsPage);

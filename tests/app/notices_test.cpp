@@ -159,7 +159,6 @@ TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
             // in the middle of the screen, not over the login dialog
             EXPECT_EQ(v.geometry().center(), v.screen()->availableGeometry().center());
             EXPECT_EQ(v.size(), QSize(813, 450));
-            EXPECT_EQ(g_notice_sign.isEmpty(), seen.caption.isEmpty());
         });
         QListWidgetItem* item = dialog.notice_list->item(row);
         dialog.notice_list->setCurrentItem(item);
@@ -170,10 +169,6 @@ TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
     Seen second = double_click(1);
     EXPECT_EQ(second.caption, u("第二"));
     EXPECT_EQ(second.text, shown(expected(34, u("第二"), u("内容二\r\n下一行"), 60, u("协会二"))));
-    // closing the viewer empties its inputs
-    EXPECT_TRUE(g_notice_title.isEmpty());
-    EXPECT_TRUE(g_notice_text.isEmpty());
-    EXPECT_TRUE(g_notice_sign.isEmpty());
 
     // another client added a notice: position 1 now holds the newest but one
     notice(9, u("第九"));
@@ -187,8 +182,7 @@ TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
 }
 
 TEST_F(NoticesTest, ViewerFollowsItsSizeAndClosesOnEsc) {
-    g_notice_title = "t";
-    NoticeViewerWindow viewer;
+    NoticeViewerWindow viewer("t", "", "");
     EXPECT_EQ(viewer.size(), QSize(813, 450));
     EXPECT_EQ(viewer.text_box->geometry(), QRect(3, 3, 798, 420));
     EXPECT_TRUE(viewer.text_box->isReadOnly());

@@ -57,7 +57,7 @@ TEST_F(SessionTest, TextOutsideGbkIsRefusedAndNothingIsStored) {
     EXPECT_EQ(session.query("select count(*) as c from t").integer("c"), 0);
 
     // The same refusal when the character is part of the SQL text itself.
-    EXPECT_FALSE(session.query(QString::fromUtf8("select '😀' as x")).ok());
+    EXPECT_FALSE(session.query(db::Sql::trusted(QString::fromUtf8("select '😀' as x"))).ok());
 }
 
 TEST_F(SessionTest, TypedBindsAndNullsReadBack) {
@@ -82,13 +82,14 @@ TEST_F(SessionTest, TypedBindsAndNullsReadBack) {
         EXPECT_EQ(rows.date_time("d"), QDateTime(QDate(2014, 5, 1), QTime(0, 0)));
         EXPECT_EQ(rows.date_time("dt"), when);
         EXPECT_EQ(rows.text("big").size(), 300);
-        ASSERT_TRUE(rows.go_to_row(1));
-        EXPECT_TRUE(rows.is_null("txt"));
-        EXPECT_EQ(rows.text("txt"), "");
-        EXPECT_EQ(rows.integer("n"), 0);
-        EXPECT_EQ(rows.real("r"), 0);
-        EXPECT_EQ(rows.date_time("d"), db::null_date_time());
-        EXPECT_EQ(rows.date_time("dt"), db::null_date_time());
+        ASSERT_EQ(rows.row_count(), 2);
+        db::Row second = rows.row(1);
+        EXPECT_TRUE(second.is_null("txt"));
+        EXPECT_EQ(second.text("txt"), "");
+        EXPECT_EQ(second.integer("n"), 0);
+        EXPECT_EQ(second.real("r"), 0);
+        EXPECT_EQ(second.date_time("d"), db::null_date_time());
+        EXPECT_EQ(second.date_time("dt"), db::null_date_time());
     }
 }
 
@@ -142,10 +143,8 @@ TEST_F(SessionTest, ThreadsNeverInterleaveAStatementAndItsRowsOrATransaction) {
         while (!stop) {
             db::Rows rows = session.query(db::Statement("select k, n from t where n>=?", {0}));
             if (!rows.ok() || rows.row_count() != 50) ++wrong;
-            for (int r = 0; r < rows.row_count(); ++r) {
-                rows.go_to_row(r);
-                if (rows.text("k") != QString::number(rows.integer("n"))) ++wrong;
-            }
+            for (const db::Row& r : rows)
+                if (r.text("k") != QString::number(r.integer("n"))) ++wrong;
         }
     });
     for (int round = 0; round < 40; ++round) {
