@@ -33,11 +33,14 @@ if ! [[ "$password" =~ ^[A-Za-z0-9]{16,}$ ]]; then
 fi
 # Statements with the password go on standard input, never on a command line
 # that other users can read.
-"${client[@]}" <<SQL
-create user if not exists 'qelvant'@'localhost' identified by '$password';
-alter user 'qelvant'@'localhost' identified by '$password';
-grant select, insert, update, delete on wq.* to 'qelvant'@'localhost';
+# The account is made for the socket and for the loopback port.
+for host in localhost 127.0.0.1; do
+  cat <<SQL
+create user if not exists 'qelvant'@'$host' identified by '$password';
+alter user 'qelvant'@'$host' identified by '$password';
+grant select, insert, update, delete on wq.* to 'qelvant'@'$host';
 SQL
+done | "${client[@]}"
 # Check the program's account as the program will use it; its password
 # reaches the client through a defaults file only the owner can read.
 defaults="$dbdir/qelvant-client.cnf"
