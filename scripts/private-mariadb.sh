@@ -70,7 +70,10 @@ run_server() {
 # (the program's) are kept.
 migrate_old_accounts() {
   login=(-uroot)
-  run_server --skip-networking
+  # An earlier server may still be running; it is stopped below either way.
+  if ! "$(find_bin mariadb-admin mysqladmin)" --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; then
+    run_server --skip-networking
+  fi
   "$(find_bin mariadb mysql)" --no-defaults --socket="$sock" -uroot <<SQL
 create user if not exists '$owner'@'localhost' identified via unix_socket;
 alter user '$owner'@'localhost' identified via unix_socket;
@@ -84,12 +87,13 @@ execute s;
 flush privileges;
 SQL
   "$(find_bin mariadb-admin mysqladmin)" --no-defaults --socket="$sock" -uroot shutdown
+  for _ in $(seq 1 300); do [ -S "$sock" ] || break; sleep 0.1; done
   touch "$scheme_mark"
 }
 
 case "$cmd" in
 start)
-  if alive; then cat "$dir/port"; exit 0; fi
+  if alive && [ -f "$scheme_mark" ]; then cat "$dir/port"; exit 0; fi
   if [ ! -d "$dir/data/mysql" ]; then
     rm -rf "$dir/data"
     "$(find_bin mariadb-install-db mysql_install_db)" --no-defaults --datadir="$dir/data" \
