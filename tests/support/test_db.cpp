@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 namespace testing_support {
@@ -55,7 +58,10 @@ void run_on_connection(const db::ConnectionSettings& s, const QByteArray& script
 db::ConnectionSettings server_settings() {
     db::ConnectionSettings s;
     s.host = "localhost";
-    s.user = "root";
+    // The test server's administrator is the user running the tests,
+    // authenticated by the socket.
+    const passwd* pw = getpwuid(geteuid());
+    s.user = QString::fromLocal8Bit(pw ? pw->pw_name : "root");
     s.socket = socket_path();
     return s;
 }
