@@ -75,15 +75,22 @@ protected:
         insert_row(admin, "wq_bbb", {{"bbh", "1.0"}, {"xzdz", "https://example.org/d"}, {"sfqz", "Y"}, {"bz", ""}});
         restart();
     }
-    void TearDown() override { model::reset_login_state(); }
+    void TearDown() override { reset_program_state(); }
 
-    // As at a new start of the program.
-    void restart() {
-        model::reset_login_state();
+    // Every value the program keeps across windows as at program start, the
+    // connection closed.
+    static void reset_program_state() {
+        g_db.close();
+        model::login_state = {};
         ScoreEntryPage::filters = {};
         ScoreStatisticsPage::filters = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
+    }
+
+    // As at a new start of the program.
+    void restart() {
+        reset_program_state();
         g_connection_settings.database = *settings_;
         g_connection_settings.website_url = "https://www.example.org/";
         seams.messages.clear();
