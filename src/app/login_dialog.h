@@ -46,5 +46,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Runs the start-up sequence and shows what it found.
+    void on_login_dialog_created();
+
     bool logged_in_ = false;
 };
