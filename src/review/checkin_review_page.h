@@ -11,11 +11,14 @@ class QPushButton;
 class QTableWidget;
 class QTreeWidget;
 
-// The current data row of the review grid; 0 when none.
-extern int g_review_grid_row;
-// The accounts of the schools listed in the school combo, at the same
-// positions (from 1) as its entries.
-extern QStringList g_school_user_names;
+// What the review page keeps between its handlers. `state = {}` resets it.
+struct CheckInReviewState {
+    // The current data row of the review grid; 0 when none.
+    int g_review_grid_row = 0;
+    // The accounts of the schools listed in the school combo, at the same
+    // positions (from 1) as its entries.
+    QStringList g_school_user_names;
+};
 
 // A designated unit (or a super user) reviews the
 // registrations of the schools that chose it and records their check-in.
@@ -23,6 +26,8 @@ class CheckInReviewPage : public QWidget {
     Q_OBJECT
 public:
     explicit CheckInReviewPage(QWidget* parent = nullptr);
+
+    static inline CheckInReviewState state;
 
     QComboBox* hosted_category_combo;  // 组合框4
     QComboBox* school_combo;           // ReviewSchoolCombo (组合框3)

@@ -6,6 +6,7 @@
 #include "model/password.h"
 #include "printing/print_reports_page.h"
 #include "ranking/score_statistics_page.h"
+#include "review/checkin_review_page.h"
 #include "scoring/score_entry_page.h"
 #include "support/recording_seams.h"
 #include "support/test_db.h"
@@ -86,6 +87,7 @@ protected:
         ScoreStatisticsPage::filters = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
+        CheckInReviewPage::state = {};
     }
 
     // As at a new start of the program.

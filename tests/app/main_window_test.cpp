@@ -339,12 +339,12 @@ TEST_F(MainWindowTest, ReviewPageListsTheHostedCategoriesOfTheUsersUnits) {
     {
         auto w = log_in("dingdian", "pw", 0);
         ASSERT_TRUE(w->ready());
-        g_school_user_names = QStringList{"x"};
+        CheckInReviewPage::state.g_school_user_names = QStringList{"x"};
         w->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
         CheckInReviewPage& page = *w->checkin_review_page;
         EXPECT_EQ(combo_texts(page.hosted_category_combo), (QStringList{u("A.甲类"), u("B.乙类")}));
-        EXPECT_TRUE(g_school_user_names.isEmpty());
-        EXPECT_EQ(g_review_grid_row, 0);
+        EXPECT_TRUE(CheckInReviewPage::state.g_school_user_names.isEmpty());
+        EXPECT_EQ(CheckInReviewPage::state.g_review_grid_row, 0);
         EXPECT_FALSE(page.add_button->isEnabled());
         EXPECT_FALSE(page.confirm_button->isEnabled());
     }
