@@ -122,15 +122,19 @@ protected:
         insert_row(admin, "wq_xxb", {{"xh", xh}, {"bt", title}, {"nr", content}, {"sq", sign}});
     }
 
+    // Types name and password, chooses the type at the combo position and
+    // clicks "登录".
+    static void submit_login(LoginDialog& d, const QString& name, const QString& password, int type_position) {
+        enter_text(find<QLineEdit>(&d, u("登录_编辑框1")), name);
+        enter_text(find<QLineEdit>(&d, u("密码_编辑框2")), password);
+        choose(find<QComboBox>(&d, u("类型_组合框1")), type_position);
+        click(find<QPushButton>(&d, u("超级按钮1")));
+    }
+
     // Creates the main window and logs in through its login dialog with the
     // type at the combo position.
     std::unique_ptr<MainWindow> log_in(const QString& name, const QString& password, int type_position) {
-        when_modal_opens<LoginDialog>([=](LoginDialog& d) {
-            enter_text(d.user_name_edit, name);
-            enter_text(d.password_edit, password);
-            choose(d.user_type_combo, type_position);
-            click(d.login_button);
-        });
+        when_modal_opens<LoginDialog>([=](LoginDialog& d) { submit_login(d, name, password, type_position); });
         return std::make_unique<MainWindow>();
     }
 

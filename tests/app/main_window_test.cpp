@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, LoginDialogOpensCentredWithATitleOnlyAndTheWindowSystemsC
 }
 
 TEST_F(MainWindowTest, ExitButtonAndARefusedLoginShowNoPage) {
-    when_modal_opens<LoginDialog>([](LoginDialog& d) { click(d.exit_button); });
+    when_modal_opens<LoginDialog>([](LoginDialog& d) { click(find<QPushButton>(&d, u("超级按钮3"))); });
     MainWindow left;
     EXPECT_FALSE(left.ready());
     EXPECT_EQ(seams.exit_codes, std::vector<int>{0});

@@ -147,7 +147,8 @@ TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
     LoginDialog dialog;
     dialog.move(0, 0);
     dialog.show();
-    EXPECT_EQ(items(dialog.notice_list), (QStringList{u("2014.5.1 第五"), u("第二"), u("第一")}));
+    auto* notice_list = find<QListWidget>(&dialog, u("列表框1"));
+    EXPECT_EQ(items(notice_list), (QStringList{u("2014.5.1 第五"), u("第二"), u("第一")}));
 
     struct Seen {
         QString caption, text;
@@ -160,9 +161,9 @@ TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
             EXPECT_EQ(v.geometry().center(), v.screen()->availableGeometry().center());
             EXPECT_EQ(v.size(), QSize(813, 450));
         });
-        QListWidgetItem* item = dialog.notice_list->item(row);
-        dialog.notice_list->setCurrentItem(item);
-        emit dialog.notice_list->itemDoubleClicked(item);
+        QListWidgetItem* item = notice_list->item(row);
+        notice_list->setCurrentItem(item);
+        emit notice_list->itemDoubleClicked(item);
         return seen;
     };
 
