@@ -22,7 +22,6 @@
 #include "scoring/score_entry_page.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
 
