@@ -29,6 +29,11 @@ public:
 
     static inline CheckInReviewState state;
 
+    // What every entry of the page does: the page back to its starting state
+    // and the hosted categories that the user reviews listed.
+    void enter_page();
+
+private:
     QComboBox* hosted_category_combo;  // 组合框4
     QComboBox* school_combo;           // ReviewSchoolCombo (组合框3)
     QTreeWidget* category_list;        // ReviewCategoryList (模型类别_超级列表框5)
@@ -46,8 +51,4 @@ public:
     QPushButton* print_button;         // 参赛学校_按钮1
     QLabel* registration_info_label;   // 报名信息_透明标签1
     QTableWidget* entry_grid;          // ReviewEntryGrid (高级表格5)
-
-    // What every entry of the page does: the page back to its starting state
-    // and the hosted categories that the user reviews listed.
-    void enter_page();
 };

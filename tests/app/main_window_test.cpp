@@ -342,17 +342,17 @@ TEST_F(MainWindowTest, ReviewPageListsTheHostedCategoriesOfTheUsersUnits) {
         ASSERT_TRUE(w->ready());
         CheckInReviewPage::state.g_school_user_names = QStringList{"x"};
         w->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
-        CheckInReviewPage& page = *w->checkin_review_page;
-        EXPECT_EQ(combo_texts(page.hosted_category_combo), (QStringList{u("A.甲类"), u("B.乙类")}));
+        CheckInReviewPage* page = w->checkin_review_page;
+        EXPECT_EQ(combo_texts(find<QComboBox>(page, u("组合框4"))), (QStringList{u("A.甲类"), u("B.乙类")}));
         EXPECT_TRUE(CheckInReviewPage::state.g_school_user_names.isEmpty());
         EXPECT_EQ(CheckInReviewPage::state.g_review_grid_row, 0);
-        EXPECT_FALSE(page.add_button->isEnabled());
-        EXPECT_FALSE(page.confirm_button->isEnabled());
+        EXPECT_FALSE(find<QPushButton>(page, u("按钮21"))->isEnabled());
+        EXPECT_FALSE(find<QPushButton>(page, u("按钮23"))->isEnabled());
     }
     restart();
     auto w = super_user();
     w->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
-    EXPECT_EQ(combo_texts(w->checkin_review_page->hosted_category_combo),
+    EXPECT_EQ(combo_texts(find<QComboBox>(w->checkin_review_page, u("组合框4"))),
               (QStringList{u("A.甲类"), u("B.乙类"), u("D.丁类")}));
 }
 
@@ -375,7 +375,7 @@ TEST_F(MainWindowTest, ServerGoneAfterLoginLeavesEveryPageEmptyWithoutAMessage) 
     EXPECT_TRUE(seams.messages.empty());
     EXPECT_EQ(w->score_entry_page->category_list->topLevelItemCount(), 0);
     EXPECT_EQ(w->score_statistics_page->category_list->topLevelItemCount(), 0);
-    EXPECT_EQ(w->checkin_review_page->hosted_category_combo->count(), 0);
+    EXPECT_EQ(find<QComboBox>(w->checkin_review_page, u("组合框4"))->count(), 0);
     EXPECT_EQ(find<QListWidget>(w->notices_page, u("通知_列表框1"))->count(), 0);
     // the booklet list keeps only its row for all notices
     EXPECT_EQ(w->print_reports_page->booklet_notice_list->topLevelItemCount(), 1);
