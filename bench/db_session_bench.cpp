@@ -51,10 +51,7 @@ int main(int argc, char** argv) {
     t.restart();
     db::Rows rows = session.query(db::Statement("select * from entries where zb=? order by sfzh", {1}));
     double sum = 0;
-    for (int i = 0; i < rows.row_count(); ++i) {
-        rows.go_to_row(i);
-        sum += rows.real("cj1");
-    }
+    for (const db::Row& r : rows) sum += r.real("cj1");
     report("read all in one result", t, before, rows.row_count());
 
     before = session.statement_count();

@@ -7,10 +7,8 @@ dir="$top/build/bench-mariadb"
 "$top/scripts/private-mariadb.sh" start "$dir" >/dev/null
 trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
 "$top/build/bench/bench_db_session" "$dir/mysqld.sock" "${ROWS:-20000}"
+"$top/build/bench/bench_seed" "$dir/mysqld.sock"
 "$top/build/bench/bench_workbook" "${WORKBOOK_ROWS:-20000}"
 "$top/build/bench/print_bench"
 "$top/build/bench/bench_jet" "${JET_ROWS:-10000}"
-client=(mariadb --no-defaults --socket="$dir/mysqld.sock" -uroot)
-"${client[@]}" -e "drop database if exists bench_access; create database bench_access default charset gbk"
-"${client[@]}" bench_access <"$top/schema/wq.sql"
-"$top/build/bench/bench_access_export" "$dir/mysqld.sock" bench_access
+"$top/build/bench/bench_access_export" "$dir/mysqld.sock"

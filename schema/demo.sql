@@ -104,16 +104,3 @@ INSERT INTO wq_xxb VALUES
   (2, '定点单位竞赛安排',
    '第一实验小学为本届竞赛定点单位，竞赛公告请在报名页面选择定点单位后查看。',
    '少儿科技竞赛协会', 'Y');
-
--- The first school's registration for the category, with two participants
--- (three entries): what the registration and data pages and the Access
--- export show.
-INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh,
-                      ldbzsrs, ldbzsts, ldgzsrs, ldgzsts, xsbzsrs, xsbzsts, xsgzsrs, xsgzsts, dddw, user6) VALUES
-  ('xuexiao1', '第一实验小学', '人民路8号', '100001', '010-60000008', 'A', 1, 5, 2, '王老师', '13800000011',
-   '李老师', '13800000012', 1, 2, 0, 0, 1, 2, 1, 2, '第一实验小学', 3);
-
-INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3) VALUES
-  ('xuexiao1', '张小明', '男', '110101201501010011', 1, '2015-01-01', 11, 'A', 'A1', '', '', '李老师', 0),
-  ('xuexiao1', '张小明', '男', '110101201501010011', 1, '2015-01-01', 11, 'A', 'A4', '机器人之梦', '', '李老师', 0),
-  ('xuexiao1', '刘小红', '女', '110101201603030022', 1, '2016-03-03', 10, 'A', 'A1', '', '', '李老师', 1);

@@ -11,7 +11,8 @@ config_home=${XDG_CONFIG_HOME:-$HOME/.config}
 dbdir="$data_home/qelvant/mariadb"
 port=$("$top/scripts/private-mariadb.sh" start "$dbdir")
 sock="$dbdir/mysqld.sock"
-client=(mariadb --no-defaults --socket="$sock" -uroot)
+# The server's administrator is this user, by socket authentication.
+client=(mariadb --no-defaults --socket="$sock" -u"$(id -un)")
 
 # The program's own account, limited to the wq schema; its password is made
 # once and kept only in the user's settings file.
@@ -25,12 +26,31 @@ password=""
 if [ -f "$settings" ]; then
   password=$(sed -n 's/^password=//p' "$settings" | head -n 1)
 fi
-if [ -z "$password" ]; then
+# The password goes into SQL text below, so only a made one (letters and
+# digits) is kept; anything else is replaced.
+if ! [[ "$password" =~ ^[A-Za-z0-9]{16,}$ ]]; then
   password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
 fi
-"${client[@]}" -e "create user if not exists 'qelvant'@'localhost' identified by '$password';
-  alter user 'qelvant'@'localhost' identified by '$password';
-  grant select, insert, update, delete on wq.* to 'qelvant'@'localhost';"
+# Statements with the password go on standard input, never on a command line
+# that other users can read.
+# The account is made for the socket and for the loopback port.
+for host in localhost 127.0.0.1; do
+  cat <<SQL
+create user if not exists 'qelvant'@'$host' identified by '$password';
+alter user 'qelvant'@'$host' identified by '$password';
+grant select, insert, update, delete on wq.* to 'qelvant'@'$host';
+SQL
+done | "${client[@]}"
+# Check the program's account as the program will use it; its password
+# reaches the client through a defaults file only the owner can read.
+defaults="$dbdir/qelvant-client.cnf"
+(
+  umask 077
+  printf '[client]\nuser=qelvant\npassword=%s\nsocket=%s\n' "$password" "$sock" >"$defaults"
+)
+trap 'rm -f "$defaults"' EXIT
+mariadb --defaults-file="$defaults" wq -N -e "select count(*) from wq_yhb" >/dev/null
+rm -f "$defaults"
 
 mkdir -p "$(dirname "$settings")"
 (

@@ -11,3 +11,8 @@ AccountManagementPage::AccountManagementPage(QWidget* parent) : QWidget(parent) 
 }
 
 void AccountManagementPage::load_school_account_list(const db::Condition&, const QString&) {}
+
+void AccountManagementPage::enter_page() {
+    search_box->clear();
+    load_school_account_list(db::Condition(), kDefaultOrder);
+}

@@ -6,12 +6,14 @@
 
 class QLineEdit;
 
-// Page 10 of the main window: the school accounts with their audit. Its list
-// and buttons come with the account pages.
+// The school accounts with their audit.
 class AccountManagementPage : public QWidget {
     Q_OBJECT
 public:
     explicit AccountManagementPage(QWidget* parent = nullptr);
+
+    // What every entry of the page does: the search box emptied and every school account listed.
+    void enter_page();
 
     QLineEdit* search_box;  // 查找用户_编辑框4
 

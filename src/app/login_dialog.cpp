@@ -72,7 +72,30 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     connect(keep_alive_timer, &QTimer::timeout, this, &LoginDialog::on_login_keep_alive_tick);
     connect(notice_list, &QListWidget::itemDoubleClicked, this, &LoginDialog::on_login_notice_double_clicked);
 
-    on_login_dialog_created(*this);
+    on_login_dialog_created();
+}
+
+void LoginDialog::on_login_dialog_created() {
+    StartupResult started = run_startup(this);
+    status_label->setText(started.connected ? QStringLiteral("网站服务器连接成功！")
+                                            : QStringLiteral("网站服务器连接失败！"));
+    keep_alive_timer->setInterval(120000);
+    keep_alive_timer->start();
+    if (started.outdated) return;
+
+    user_type_combo->setCurrentIndex(0);
+    if (started.settings_read) {
+        setWindowTitle(g_title_prefix + QStringLiteral("竞赛系统") + g_program_version);
+        heading1->setText(g_title_prefix);
+    }
+    load_login_notice_titles();
+}
+
+void LoginDialog::load_login_notice_titles() {
+    notice_list->clear();
+    db::Rows rows = g_db.query("select bt from wq_xxb order by xh asc");
+    // Newest first: the rows come oldest first.
+    for (int i = rows.row_count() - 1; i >= 0; --i) notice_list->addItem(rows.row(i).text("bt"));
 }
 
 void LoginDialog::on_login_exit_clicked() { ui::end_program(0); }
@@ -108,11 +131,8 @@ void LoginDialog::on_login_notice_double_clicked() {
     // The list runs newest first, the rows oldest first. When notices were
     // deleted meanwhile and the position has no row, the notice reads empty.
     int row = rows.row_count() - position - 1;
-    bool found = rows.go_to_row(row);
-    g_notice_title = found ? rows.text("bt") : QString();
-    g_notice_text = found ? rows.text("nr") : QString();
-    g_notice_sign = found ? rows.text("sq") : QString();
-    NoticeViewerWindow viewer(this);
+    db::Row notice = rows.row(row);
+    NoticeViewerWindow viewer(notice.text("bt"), notice.text("nr"), notice.text("sq"), this);
     viewer.exec();
 }
 
@@ -120,8 +140,4 @@ void LoginDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) return;  // Esc does not leave the dialog
     QDialog::keyPressEvent(event);
 }
-
-// Only a successful login (accept) or the exit button leave the dialog; the
-// window system's close still reaches reject(), and then nobody is logged in.
-void LoginDialog::reject() { QDialog::reject(); }
 

@@ -20,6 +20,19 @@ public:
     // True once a login succeeded; the dialog is then closed.
     bool logged_in() const { return logged_in_; }
 
+    void on_login_clicked();
+    void on_login_exit_clicked();
+    void on_sign_up_clicked();
+    void on_website_label_clicked();
+    void on_login_keep_alive_tick();
+    void on_login_notice_double_clicked();
+    // Fills the notice list, newest first, with the bare titles.
+    void load_login_notice_titles();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     QLabel* heading1;            // 标题1
     QLabel* heading2;            // 标题2
     QLineEdit* user_name_edit;   // 登录_编辑框1
@@ -33,17 +46,8 @@ public:
     QLabel* status_label;        // 透明标签4
     QTimer* keep_alive_timer;    // 时钟1, LoginKeepAliveTimer
 
-    void on_login_clicked();
-    void on_login_exit_clicked();
-    void on_sign_up_clicked();
-    void on_website_label_clicked();
-    void on_login_keep_alive_tick();
-    void on_login_notice_double_clicked();
+    // Runs the start-up sequence and shows what it found.
+    void on_login_dialog_created();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
-
-private:
     bool logged_in_ = false;
 };

@@ -22,19 +22,11 @@
 #include "scoring/score_entry_page.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
 
 using controls::label;
 using controls::place;
-
-namespace {
-
-// The association's contact number shown in the footer.
-const QString kContactPhone;
-
-}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainWindow");
@@ -70,12 +62,7 @@ void MainWindow::on_main_window_created() {
     if (!g_user_designated_unit.isEmpty()) account += QStringLiteral("\r\n") + QString(10, ' ') + QStringLiteral("定点单位");
     account_info_label->setText(account);
 
-    notices_page->load_notice_titles();
-    if (notices_page->notice_list->count() > 0) {
-        QSignalBlocker quiet(notices_page->notice_list);
-        notices_page->notice_list->setCurrentRow(0);
-    }
-    notices_page->on_notice_selected();
+    notices_page->show_newest_notice();
     main_tab->setCurrentIndex(kNoticesPage);
 
     // Only now do page changes load pages: building and hiding pages above
@@ -141,7 +128,7 @@ void MainWindow::build_window() {
     for (const auto& [page, caption] : pages) main_tab->addTab(page, caption);
 
     label(central, QStringLiteral("透明标签102"), 8, 706, 152, 16, QStringLiteral("Tovrena"));
-    label(central, QStringLiteral("透明标签104"), 404, 706, 152, 16, QStringLiteral("联系电话：") + kContactPhone);
+    label(central, QStringLiteral("透明标签104"), 404, 706, 152, 16, QStringLiteral("联系电话："));
     label(central, QStringLiteral("透明标签103"), 936, 706, 80, 16, QStringLiteral("软件版本：") + model::kProgramVersion);
 }
 

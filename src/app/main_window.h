@@ -74,7 +74,6 @@ public:
     WebsitePage* website_page = nullptr;
 
     void on_keep_alive_tick();
-    void on_main_window_resized() {}
     // Prepares the page that has just become current.
     void on_main_tab_page_changed();
 
@@ -84,9 +83,6 @@ private:
     void build_window();
     void find_own_designated_unit();
     void hide_pages_by_user_type();
-    void enter_score_entry_page();
-    void enter_score_statistics_page();
-    void enter_results_publication_page();
 
     bool ready_ = false;
 };

@@ -5,3 +5,7 @@ NoticeManagementPage::NoticeManagementPage(QWidget* parent) : QWidget(parent) {
 }
 
 void NoticeManagementPage::load_notice_management_list() {}
+
+void NoticeManagementPage::enter_page() {
+    load_notice_management_list();
+}

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
-// Page 9 of the main window: super users add, change and delete notices.
-// Its list and buttons come with the account pages.
+// Super users add, change and delete notices.
 class NoticeManagementPage : public QWidget {
     Q_OBJECT
 public:
     explicit NoticeManagementPage(QWidget* parent = nullptr);
+
+    // What every entry of the page does: the notices listed.
+    void enter_page();
 
     void load_notice_management_list();
 };

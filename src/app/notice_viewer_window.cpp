@@ -6,7 +6,9 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 
-NoticeViewerWindow::NoticeViewerWindow(QWidget* parent) : QDialog(parent) {
+NoticeViewerWindow::NoticeViewerWindow(const QString& title, const QString& text, const QString& sign,
+                                       QWidget* parent)
+    : QDialog(parent) {
     setObjectName("NoticeViewerWindow");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(813, 450);
@@ -14,15 +16,13 @@ NoticeViewerWindow::NoticeViewerWindow(QWidget* parent) : QDialog(parent) {
     text_box = new QPlainTextEdit(this);
     text_box->setObjectName(QStringLiteral("编辑框1"));
     text_box->setReadOnly(true);
-    on_notice_viewer_created();
+    on_notice_viewer_created(title, text, sign);
     on_notice_viewer_resized();
 }
 
-NoticeViewerWindow::~NoticeViewerWindow() { on_notice_viewer_destroyed(); }
-
-void NoticeViewerWindow::on_notice_viewer_created() {
-    setWindowTitle(g_notice_title);
-    text_box->setPlainText(notice_viewer_layout(g_notice_title, g_notice_text, g_notice_sign));
+void NoticeViewerWindow::on_notice_viewer_created(const QString& title, const QString& text, const QString& sign) {
+    setWindowTitle(title);
+    text_box->setPlainText(notice_viewer_layout(title, text, sign));
 }
 
 void NoticeViewerWindow::resizeEvent(QResizeEvent* event) {
@@ -31,9 +31,3 @@ void NoticeViewerWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void NoticeViewerWindow::on_notice_viewer_resized() { text_box->setGeometry(3, 3, width() - 15, height() - 30); }
-
-void NoticeViewerWindow::on_notice_viewer_destroyed() {
-    g_notice_title.clear();
-    g_notice_text.clear();
-    g_notice_sign.clear();
-}

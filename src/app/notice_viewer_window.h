@@ -4,21 +4,18 @@
 
 class QPlainTextEdit;
 
-// Shows one notice before login, read from g_notice_title, g_notice_text and
-// g_notice_sign; empties the three when it closes. Esc closes it.
+// Shows one notice before login, given by its opener. Esc closes it.
 class NoticeViewerWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit NoticeViewerWindow(QWidget* parent = nullptr);
-    ~NoticeViewerWindow() override;
-
-    QPlainTextEdit* text_box;  // 编辑框1
+    NoticeViewerWindow(const QString& title, const QString& text, const QString& sign, QWidget* parent = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void on_notice_viewer_created();
+    QPlainTextEdit* text_box;  // 编辑框1
+
+    void on_notice_viewer_created(const QString& title, const QString& text, const QString& sign);
     void on_notice_viewer_resized();
-    void on_notice_viewer_destroyed();
 };

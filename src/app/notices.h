@@ -2,17 +2,6 @@
 
 #include <QString>
 
-class LoginDialog;
-
-// The notice that the viewer shows; set by its opener, emptied when it closes.
-extern QString g_notice_title;
-extern QString g_notice_text;
-extern QString g_notice_sign;
-
-// Length of a text as the notice layouts count it: bytes of its GBK form
-// (ASCII 1, a Chinese character 2).
-int gbk_length(const QString& text);
-
 // A notice laid out as plain text with CR LF line breaks: blanks that centre
 // the title in a line of centre_width bytes, the title, the content, then
 // sign_indent blanks and the signature line.
@@ -25,6 +14,3 @@ QString notice_text_layout(int box_width, const QString& title, const QString& c
 
 // The layout of the notice viewer.
 QString notice_viewer_layout(const QString& title, const QString& content, const QString& sign);
-
-// Fills the login dialog's notice list, newest first, with the bare titles.
-void load_login_notice_titles(LoginDialog& dialog);

@@ -28,13 +28,16 @@ NoticesPage::NoticesPage(QWidget* parent) : QWidget(parent) {
 void NoticesPage::load_notice_titles() {
     // Refilling is not a choice of the user: the box keeps its notice.
     QSignalBlocker quiet(notice_list);
-    notice_list->clear();
-    db::Rows rows = g_db.query("select xh,bt from wq_xxb order by xh desc");
-    if (!rows.ok()) return;
-    for (int i = 0; i < rows.row_count(); ++i) {
-        rows.go_to_row(i);
-        notice_list->addItem(rows.text("xh") + "." + rows.text("bt"));
+    controls::fill_list(notice_list, g_db.query("select xh,bt from wq_xxb order by xh desc"), {"xh", "bt"});
+}
+
+void NoticesPage::show_newest_notice() {
+    load_notice_titles();
+    if (notice_list->count() > 0) {
+        QSignalBlocker quiet(notice_list);
+        notice_list->setCurrentRow(0);
     }
+    on_notice_selected();
 }
 
 void NoticesPage::on_notice_selected() {
@@ -57,4 +60,8 @@ void NoticesPage::on_notice_selected() {
     text_box->setPlainText(
         notice_text_layout(text_box->width(), rows.text("bt"), rows.text("nr"), rows.text("sq")));
     text_box->moveCursor(QTextCursor::Start);
+}
+
+void NoticesPage::enter_page() {
+    load_notice_titles();
 }

@@ -4,3 +4,8 @@ PersonalInfoPage::PersonalInfoPage(QWidget* parent) : QWidget(parent) { setObjec
 
 void PersonalInfoPage::load_personal_info_page() {}
 void PersonalInfoPage::load_own_designated_unit_settings() {}
+
+void PersonalInfoPage::enter_page() {
+    load_personal_info_page();
+    load_own_designated_unit_settings();
+}

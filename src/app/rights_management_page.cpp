@@ -19,3 +19,7 @@ RightsManagementPage::RightsManagementPage(QWidget* parent) : QWidget(parent) {
 }
 
 void RightsManagementPage::load_rights_management_page() {}
+
+void RightsManagementPage::enter_page() {
+    load_rights_management_page();
+}

@@ -2,6 +2,5 @@
 
 class QWidget;
 
-// Opens the dialog in which a school applies for an account. The dialog
-// comes with the account pages; until then this opens nothing.
+// Opens the dialog in which a school applies for an account.
 void open_sign_up_dialog(QWidget* parent);

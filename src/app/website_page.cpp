@@ -1,4 +1,5 @@
 #include "app/website_page.h"
+#include "model/login_state.h"
 
 #include "platform/ui/seams.h"
 
@@ -24,4 +25,8 @@ void WebsitePage::show_website(const QString& url) {
         layout()->addWidget(browser_);
     }
     if (ui::is_web_address(url)) browser_->load(QUrl(url.trimmed()));
+}
+
+void WebsitePage::enter_page() {
+    show_website(g_connection_settings.website_url);
 }

@@ -4,13 +4,16 @@
 
 class QWebEngineView;
 
-// Page 13 of the main window: the association's website in an embedded view.
+// The association's website in an embedded view.
 // The view is made on the first visit, so that the web engine starts only
 // for users who look at the site.
 class WebsitePage : public QWidget {
     Q_OBJECT
 public:
     explicit WebsitePage(QWidget* parent = nullptr);
+
+    // What every entry of the page does: the view pointed at the website of the settings.
+    void enter_page();
 
     // WebsiteBrowser; null until the page is first shown.
     QWebEngineView* browser() const { return browser_; }

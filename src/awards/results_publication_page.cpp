@@ -24,3 +24,9 @@ ResultsPublicationPage::ResultsPublicationPage(QWidget* parent) : QWidget(parent
 
 void ResultsPublicationPage::on_publication_link_clicked() { ui::open_web_address(g_publication_url); }
 
+void ResultsPublicationPage::enter_page() {
+    bool own_pages = g_publication_url.isEmpty();
+    inner_tab->setVisible(own_pages);
+    publication_link->setVisible(!own_pages);
+    if (own_pages) inner_tab->setCurrentIndex(0);
+}

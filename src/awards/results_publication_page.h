@@ -5,12 +5,16 @@
 class QLabel;
 class QTabWidget;
 
-// Page 8 of the main window: the published results, either on its own inner
+// The published results, either on its own inner
 // pages or, when the settings name a results address, as a link to it.
 class ResultsPublicationPage : public QWidget {
     Q_OBJECT
 public:
     explicit ResultsPublicationPage(QWidget* parent = nullptr);
+
+    // What every entry of the page does: the own inner pages, from the first, or the
+    // link when the settings name a results address.
+    void enter_page();
 
     QTabWidget* inner_tab;           // 高级选择夹4
     QWidget* individual_page;        // IndividualPublicationPage

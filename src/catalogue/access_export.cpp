@@ -108,33 +108,33 @@ const std::vector<TableCopy>& table_copies() {
 // The value of one source field in its form; false when it cannot be made.
 // A NULL stays NULL (the readers would give "", 0 or the null date), and so
 // does a stored null date.
-bool field_value(const db::Rows& rows, const Column& column, jet::Value* out) {
+bool field_value(const db::Row& row, const Column& column, jet::Value* out) {
     const QString name = QString::fromLatin1(column.name);
-    if (rows.is_null(name)) {
+    if (row.is_null(name)) {
         *out = jet::Value();
         return true;
     }
     switch (column.form) {
         case Form::Text:
-            *out = rows.text(name);
+            *out = row.text(name);
             return true;
         case Form::Integer:
-            *out = rows.integer(name);
+            *out = row.integer(name);
             return true;
         case Form::Real:
             // Single-precision columns come as the shortest decimal that
             // reads back as the stored float, so 0.1 stays 0.1 here.
-            *out = rows.real(name);
+            *out = row.real(name);
             return true;
         case Form::DateTime: {
-            const QDateTime moment = rows.date_time(name);
+            const QDateTime moment = row.date_time(name);
             *out = db::is_null_date(moment) ? jet::Value() : jet::Value(moment);
             return true;
         }
         case Form::Password: {
             // The file leaves the program's hands: an old plain password that
             // no login has replaced yet goes out as its hash, never in clear.
-            const QString stored = rows.text(name);
+            const QString stored = row.text(name);
             if (model::is_password_hash(stored)) {
                 *out = stored;
                 return true;
@@ -150,16 +150,15 @@ bool field_value(const db::Rows& rows, const Column& column, jet::Value* out) {
 
 // Inserts every source row into the table, counting what went in and what
 // the file refused; a refused row is skipped and the copy goes on.
-void copy_rows(jet::Database& file, const TableCopy& copy, db::Rows rows, int* written, int* failed) {
+void copy_rows(jet::Database& file, const TableCopy& copy, const db::Rows& rows, int* written, int* failed) {
     QStringList columns;
     for (const Column& c : copy.columns) columns << QString::fromLatin1(c.name);
     const QString table = QString::fromLatin1(copy.table);
     std::vector<jet::Value> values(copy.columns.size());
-    for (int r = 0; r < rows.row_count(); ++r) {
-        rows.go_to_row(r);
+    for (const db::Row& row : rows) {
         bool complete = true;
         for (size_t i = 0; i < copy.columns.size() && complete; ++i)
-            complete = field_value(rows, copy.columns[i], &values[i]);
+            complete = field_value(row, copy.columns[i], &values[i]);
         if (complete && file.insert(table, columns, values))
             ++*written;
         else
@@ -212,7 +211,7 @@ AccessExportResult export_to_local_database(db::Session& session, const QString&
             continue;
         }
         result.read[t] = true;
-        copy_rows(file, copies[t], std::move(rows), &result.written[t], &result.failed[t]);
+        copy_rows(file, copies[t], rows, &result.written[t], &result.failed[t]);
     }
     file.close();
     return result;

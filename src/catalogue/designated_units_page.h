@@ -2,12 +2,16 @@
 
 #include <QWidget>
 
-// Page 4 of the main window: the designated units, their schools and their
-// linked accounts. Its form and lists come with the catalogue pages.
+// The designated units, their schools and their
+// linked accounts.
 class DesignatedUnitsPage : public QWidget {
     Q_OBJECT
 public:
     explicit DesignatedUnitsPage(QWidget* parent = nullptr);
+
+    // What every entry of the page does: the form emptied, the units, regions and the
+    // schools grid header loaded.
+    void enter_page();
 
     // Run in this order on every entry of the page.
     void clear_unit_form();

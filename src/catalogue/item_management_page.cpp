@@ -11,3 +11,8 @@ ItemManagementPage::ItemManagementPage(QWidget* parent) : QWidget(parent) {
 }
 
 void ItemManagementPage::load_item_management_page() {}
+
+void ItemManagementPage::enter_page() {
+    item_list->clear();
+    load_item_management_page();
+}

@@ -4,12 +4,16 @@
 
 class QTreeWidget;
 
-// Page 11 of the main window: the competition categories with their venues
-// and items. Its forms come with the catalogue pages.
+// The competition categories with their venues
+// and items.
 class ItemManagementPage : public QWidget {
     Q_OBJECT
 public:
     explicit ItemManagementPage(QWidget* parent = nullptr);
+
+    // What every entry of the page does: the item list emptied and the page brought to
+    // its starting state.
+    void enter_page();
 
     QTreeWidget* item_list;  // 类别项目_超级列表框2: the items of the chosen category
 

@@ -12,7 +12,8 @@ namespace model {
 // the hash could not be made (out of memory).
 QString hash_password(const QString& plain);
 
-// True for a stored value in the Argon2id hash format.
+// True for a stored value in a hash format libsodium verifies (Argon2id,
+// Argon2i, scrypt).
 bool is_password_hash(const QString& stored);
 
 enum class PasswordCheck {

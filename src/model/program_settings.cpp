@@ -23,6 +23,8 @@ ConnectionSettings read_connection_settings() {
     c.database.user = s.value("database/user").toString();
     c.database.password = s.value("database/password").toString();
     c.database.database = s.value("database/name", "wq").toString();
+    // A zero or unreadable value would mean "wait for ever": keep the default.
+    if (uint t = s.value("database/timeout").toUInt(); t > 0) c.database.io_timeout_seconds = t;
     c.website_url = s.value("web/website_url").toString();
     return c;
 }

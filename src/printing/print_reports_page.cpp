@@ -8,16 +8,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-db::Condition g_checkin_sheet_filter_category;
-db::Condition g_checkin_sheet_filter_item;
-db::Condition g_checkin_sheet_filter_group_or_school;
-db::Condition g_checkin_sheet_filter_sex;
-
-db::Condition g_score_record_sheet_filter_category;
-db::Condition g_score_record_sheet_filter_item;
-db::Condition g_score_record_sheet_filter_group_or_school;
-db::Condition g_score_record_sheet_filter_sex;
-
 using namespace controls;
 
 PrintReportsPage::PrintReportsPage(QWidget* parent) : QWidget(parent) {
@@ -42,7 +32,7 @@ PrintReportsPage::PrintReportsPage(QWidget* parent) : QWidget(parent) {
     connect(inner_tab, &QTabWidget::currentChanged, this, &PrintReportsPage::on_print_tab_page_changed);
 }
 
-void PrintReportsPage::show_first_inner_page() {
+void PrintReportsPage::enter_page() {
     if (inner_tab->currentIndex() == 0)
         on_print_tab_page_changed();
     else
@@ -55,14 +45,10 @@ void PrintReportsPage::on_print_tab_page_changed() {
         load_order_booklet_page();
         break;
     case 2:
-        for (db::Condition* c : {&g_checkin_sheet_filter_category, &g_checkin_sheet_filter_item,
-                                 &g_checkin_sheet_filter_group_or_school, &g_checkin_sheet_filter_sex})
-            *c = db::Condition();
+        checkin_sheet_filters = {};
         break;
     case 3:
-        for (db::Condition* c : {&g_score_record_sheet_filter_category, &g_score_record_sheet_filter_item,
-                                 &g_score_record_sheet_filter_group_or_school, &g_score_record_sheet_filter_sex})
-            *c = db::Condition();
+        score_record_sheet_filters = {};
         break;
     case 5:
         data_statistics_page->load_data_statistics_page();
@@ -75,9 +61,7 @@ void PrintReportsPage::on_print_tab_page_changed() {
 // The notice list: a first row standing for all notices, then every notice
 // by number.
 void PrintReportsPage::load_order_booklet_page() {
-    booklet_notice_list->clear();
     booklet_text->clear();
-    add_row(booklet_notice_list, {QStringLiteral("0"), QStringLiteral("全部")});
-    db::Rows rows = g_db.query("select xh,bt from wq_xxb order by xh");
-    if (rows.ok()) add_rows(booklet_notice_list, rows, {"xh", "bt"});
+    fill_list(booklet_notice_list, g_db.query("select xh,bt from wq_xxb order by xh"), {"xh", "bt"},
+              {QStringLiteral("0"), QStringLiteral("全部")});
 }

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-// Inner page 5 "数据统计" of the print-reports page: entry statistics of the
-// registrations. Its lists and buttons come with the statistics pages.
+// The print-reports page's "数据统计": entry statistics of the
+// registrations.
 class DataStatisticsPage : public QWidget {
     Q_OBJECT
 public:

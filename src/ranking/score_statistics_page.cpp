@@ -8,32 +8,15 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-db::Condition g_score_stats_filter_category;
-db::Condition g_score_stats_filter_item;
-db::Condition g_score_stats_filter_group;
-db::Condition g_score_stats_filter_unit;
-db::Condition g_score_stats_filter_school;
-db::Condition g_score_stats_filter_sex;
-
-void reset_score_stats_filters() {
-    for (db::Condition* c : {&g_score_stats_filter_category, &g_score_stats_filter_item, &g_score_stats_filter_group,
-                             &g_score_stats_filter_unit, &g_score_stats_filter_school, &g_score_stats_filter_sex})
-        *c = db::Condition();
-}
-
 using namespace controls;
 
 ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
     setObjectName("ScoreStatisticsPage");
-    category_list = report_style(under_label<QTreeWidget>(this, "StatisticsCategoryList", QStringLiteral("竞赛类别："),
-                                                          8, 8, 240, 140),
-                                 {QStringLiteral("类别码"), QStringLiteral("竞赛类别名称")});
-    item_list = report_style(under_label<QTreeWidget>(this, "StatisticsItemList", QStringLiteral("竞赛项目："), 8, 172,
-                                                      240, 200),
-                             {QStringLiteral("项目码"), QStringLiteral("项目名称")});
-    group_list = report_style(
-        under_label<QTreeWidget>(this, "组别_成绩统计_超级列表框1", QStringLiteral("组别："), 8, 396, 240, 110),
-        {QStringLiteral("组别")});
+    lists_ = SelectionLists::build(this, "StatisticsCategoryList", "StatisticsItemList",
+                                   QStringLiteral("组别_成绩统计_超级列表框1"), 110);
+    category_list = lists_.category_list;
+    item_list = lists_.item_list;
+    group_list = lists_.group_list;
     unit_combo =
         after_label<QComboBox>(this, "定点单位_成绩统计_组合框1", QStringLiteral("定点单位："), 8, 532, 70, 170, 22);
     school_combo = after_label<QComboBox>(this, "学校_成绩统计_组合框1", QStringLiteral("学校："), 8, 562, 70, 170, 22);
@@ -45,7 +28,16 @@ ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
     team_grid = grid(team_page, "TeamResultsGrid", 4, 4, 740, 550);
 }
 
+void ScoreStatisticsPage::enter_page() {
+    filters = {};
+    lists_.clear();
+    school_combo->clear();
+    clear_grid(individual_grid);
+    clear_grid(team_grid);
+    results_tab->setCurrentIndex(0);
+    load_score_statistics_page();
+}
+
 void ScoreStatisticsPage::load_score_statistics_page() {
-    db::Rows rows = g_db.query("select lbdm,lbmc from wq_mxlb order by scrq,lbdm ");
-    if (rows.ok()) add_rows(category_list, rows, {"lbdm", "lbmc"});
+    fill_list(category_list, g_db.query("select lbdm,lbmc from wq_mxlb order by scrq,lbdm "), {"lbdm", "lbmc"});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/statement.h"
+#include "scoring/selection_lists.h"
 
 #include <QWidget>
 
@@ -10,23 +11,28 @@ class QTableWidget;
 class QTreeWidget;
 
 // The page's filter conditions, joined with "and" by its grid loaders; empty
-// means no restriction. Entering the page resets all six.
-extern db::Condition g_score_stats_filter_category;
-extern db::Condition g_score_stats_filter_item;
-extern db::Condition g_score_stats_filter_group;
-extern db::Condition g_score_stats_filter_unit;
-extern db::Condition g_score_stats_filter_school;
-extern db::Condition g_score_stats_filter_sex;
+// means no restriction. `filters = {}` resets all six.
+struct ScoreStatisticsFilters {
+    db::Condition g_score_stats_filter_category;
+    db::Condition g_score_stats_filter_item;
+    db::Condition g_score_stats_filter_group;
+    db::Condition g_score_stats_filter_unit;
+    db::Condition g_score_stats_filter_school;
+    db::Condition g_score_stats_filter_sex;
+};
 
-// Sets the six conditions back to no restriction.
-void reset_score_stats_filters();
-
-// Page 7 of the main window: the scores of an item, ranked, with its
-// individual and team results.
+// The scores of an item, ranked, with its individual and team results.
 class ScoreStatisticsPage : public QWidget {
     Q_OBJECT
 public:
     explicit ScoreStatisticsPage(QWidget* parent = nullptr);
+
+    static inline ScoreStatisticsFilters filters;
+
+    // What every entry of the page does: filters, lists, school combo and
+    // grids emptied, the first results page shown, then the categories
+    // loaded. The unit combo keeps its entries.
+    void enter_page();
 
     QTreeWidget* category_list;      // StatisticsCategoryList
     QTreeWidget* item_list;          // StatisticsItemList
@@ -39,7 +45,10 @@ public:
     QTableWidget* individual_grid;   // IndividualResultsGrid
     QTableWidget* team_grid;         // TeamResultsGrid
 
-    // Adds one row per category, enabled or not (code, name), to the category
-    // list; a failed statement leaves the list as it is.
+    // Lists every category, enabled or not (code, name); a failed statement
+    // leaves the list empty.
     void load_score_statistics_page();
+
+private:
+    SelectionLists lists_;
 };

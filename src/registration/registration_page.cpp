@@ -3,3 +3,7 @@
 RegistrationPage::RegistrationPage(QWidget* parent) : QWidget(parent) { setObjectName("RegistrationPage"); }
 
 void RegistrationPage::load_registration_page() {}
+
+void RegistrationPage::enter_page() {
+    load_registration_page();
+}

@@ -2,12 +2,15 @@
 
 #include <QWidget>
 
-// Page 2 of the main window: a school registers its participants for the
-// items of a category. Its form and grids come with the registration pages.
+// A school registers its participants for the
+// items of a category.
 class RegistrationPage : public QWidget {
     Q_OBJECT
 public:
     explicit RegistrationPage(QWidget* parent = nullptr);
+
+    // What every entry of the page does: the page brought to its starting state.
+    void enter_page();
 
     // Brings the page to its starting state on every entry.
     void load_registration_page();

@@ -12,20 +12,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-int g_review_grid_row = 0;
-QStringList g_school_user_names;
-
 using namespace controls;
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, int x, int y, const QString& text) {
-    auto* b = place<QPushButton>(parent, name, x, y, 72, 24);
-    b->setText(text);
-    return b;
-}
-
-}  // namespace
 
 CheckInReviewPage::CheckInReviewPage(QWidget* parent) : QWidget(parent) {
     setObjectName("CheckInReviewPage");
@@ -37,32 +24,31 @@ CheckInReviewPage::CheckInReviewPage(QWidget* parent) : QWidget(parent) {
     unit_combo = after_label<QComboBox>(this, "组合框2", QStringLiteral("定点单位："), 256, 66, 90, 200, 22);
     checkin_box = place<QCheckBox>(this, "选择框10", 556, 66, 120, 22);
     checkin_box->setText(QStringLiteral("是否已报到"));
-    confirm_button = button(this, "按钮23", 256, 214, QStringLiteral("确定"));
-    delete_form_button = button(this, "按钮22", 336, 214, QStringLiteral("删除"));
-    print_button = button(this, "参赛学校_按钮1", 416, 214, QStringLiteral("报到打印"));
+    confirm_button = button(this, "按钮23", 256, 214, 72, 24, QStringLiteral("确定"));
+    delete_form_button = button(this, "按钮22", 336, 214, 72, 24, QStringLiteral("删除"));
+    print_button = button(this, "参赛学校_按钮1", 416, 214, 72, 24, QStringLiteral("报到打印"));
 
     entry_count_box = after_label<QLineEdit>(this, "编辑框31", QStringLiteral("参赛人数："), 8, 248, 60, 150, 22);
     entry_count_box->setReadOnly(true);
-    add_button = button(this, "按钮21", 226, 248, QStringLiteral("添加"));
-    modify_button = button(this, "按钮18", 306, 248, QStringLiteral("修改"));
-    prev_page_button = button(this, "上页_按钮1", 640, 248, QStringLiteral("上页"));
+    add_button = button(this, "按钮21", 226, 248, 72, 24, QStringLiteral("添加"));
+    modify_button = button(this, "按钮18", 306, 248, 72, 24, QStringLiteral("修改"));
+    prev_page_button = button(this, "上页_按钮1", 640, 248, 72, 24, QStringLiteral("上页"));
     page_box = place<QLineEdit>(this, "页数_编辑框1", 720, 248, 40, 22);
     page_box->setAccessibleName(QStringLiteral("页数"));
     page_count_box = place<QLineEdit>(this, "总页数_编辑框1", 768, 248, 40, 22);
     page_count_box->setReadOnly(true);
     page_count_box->setAccessibleName(QStringLiteral("总页数"));
-    next_page_button = button(this, "下页_按钮1", 816, 248, QStringLiteral("下页"));
+    next_page_button = button(this, "下页_按钮1", 816, 248, 72, 24, QStringLiteral("下页"));
     entry_grid = grid(this, "高级表格5", 8, 278, 1000, 320);
 }
 
-void CheckInReviewPage::load_checkin_page() {
+void CheckInReviewPage::enter_page() {
     for (QComboBox* c : {hosted_category_combo, school_combo, unit_combo}) c->clear();
     category_list->clear();
     checkin_box->setChecked(false);
     for (QLineEdit* e : {entry_count_box, page_box, page_count_box}) e->clear();
     clear_grid(entry_grid);
-    g_review_grid_row = 0;
-    g_school_user_names.clear();
+    state = {};
     for (QPushButton* b : {add_button, modify_button, confirm_button, delete_form_button, print_button})
         b->setEnabled(false);
 
@@ -72,10 +58,5 @@ void CheckInReviewPage::load_checkin_page() {
                        "where a.lbdm=b.mxlb and a.sfqy='Y' and (b.sfcy='Y' or b.qzcs='Y')");
     if (g_user_type != model::user_type::kSuper) list.add(" and b.dddw=?", {g_user_designated_unit});
     list.add(" order by a.lbdm");
-    db::Rows rows = g_db.query(list);
-    if (!rows.ok()) return;
-    for (int i = 0; i < rows.row_count(); ++i) {
-        rows.go_to_row(i);
-        hosted_category_combo->addItem(rows.text("lbdm") + "." + rows.text("lbmc"));
-    }
+    fill_combo(hosted_category_combo, g_db.query(list), {"lbdm", "lbmc"});
 }

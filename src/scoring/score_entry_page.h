@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/statement.h"
+#include "scoring/selection_lists.h"
 
 #include <QWidget>
 
@@ -10,21 +11,26 @@ class QTableWidget;
 class QTreeWidget;
 
 // The page's filter conditions, joined with "and" by its list loader; empty
-// means no restriction. Entering the page resets all five.
-extern db::Condition g_score_entry_filter_category;
-extern db::Condition g_score_entry_filter_item;
-extern db::Condition g_score_entry_filter_group;
-extern db::Condition g_score_entry_filter_school;
-extern db::Condition g_score_entry_filter_sex;
+// means no restriction. `filters = {}` resets all five.
+struct ScoreEntryFilters {
+    db::Condition g_score_entry_filter_category;
+    db::Condition g_score_entry_filter_item;
+    db::Condition g_score_entry_filter_group;
+    db::Condition g_score_entry_filter_school;
+    db::Condition g_score_entry_filter_sex;
+};
 
-// Sets the five conditions back to no restriction.
-void reset_score_entry_filters();
-
-// Page 6 of the main window: judges and units enter the scores of an item.
+// Judges and units enter the scores of an item.
 class ScoreEntryPage : public QWidget {
     Q_OBJECT
 public:
     explicit ScoreEntryPage(QWidget* parent = nullptr);
+
+    static inline ScoreEntryFilters filters;
+
+    // What every entry of the page does: filters, lists, combos, grid and
+    // mode label emptied, then the categories loaded.
+    void enter_page();
 
     QTreeWidget* category_list;  // ScoreEntryCategoryList
     QTreeWidget* item_list;      // ScoreEntryItemList
@@ -34,7 +40,10 @@ public:
     QTableWidget* grid;          // ScoreEntryGrid
     QLabel* entry_mode_label;    // 透明标签111
 
-    // Adds one row per enabled category (code, name) to the category list;
-    // a failed statement leaves the list as it is.
+    // Lists the enabled categories (code, name); a failed statement leaves
+    // the list empty.
     void load_score_entry_page();
+
+private:
+    SelectionLists lists_;
 };

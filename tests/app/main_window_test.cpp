@@ -108,9 +108,9 @@ TEST_F(MainWindowTest, EachUserTypeSeesExactlyItsPagesWithCaptionGreetingAndAcco
         for (int i = 0; i < w->main_tab->count(); ++i) captions << w->main_tab->tabText(i);
         EXPECT_EQ(captions, kCaptions);
         // the newest notice is selected and shown
-        EXPECT_EQ(w->notices_page->notice_list->count(), 2);
-        EXPECT_EQ(w->notices_page->notice_list->currentRow(), 0);
-        EXPECT_TRUE(w->notices_page->text_box->toPlainText().contains(u("新内容")));
+        EXPECT_EQ(find<QListWidget>(w->notices_page, u("通知_列表框1"))->count(), 2);
+        EXPECT_EQ(find<QListWidget>(w->notices_page, u("通知_列表框1"))->currentRow(), 0);
+        EXPECT_TRUE(find<QPlainTextEdit>(w->notices_page, u("通知_编辑框1"))->toPlainText().contains(u("新内容")));
         EXPECT_EQ(find<QLabel>(w.get(), u("透明标签103"))->text(), u("软件版本：1.0"));
         auto* timer = find<QTimer>(w.get(), u("时钟1"));
         ASSERT_NE(timer, nullptr);
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, LoginDialogOpensCentredWithATitleOnlyAndTheWindowSystemsC
 }
 
 TEST_F(MainWindowTest, ExitButtonAndARefusedLoginShowNoPage) {
-    when_modal_opens<LoginDialog>([](LoginDialog& d) { click(d.exit_button); });
+    when_modal_opens<LoginDialog>([](LoginDialog& d) { click(find<QPushButton>(&d, u("超级按钮3"))); });
     MainWindow left;
     EXPECT_FALSE(left.ready());
     EXPECT_EQ(seams.exit_codes, std::vector<int>{0});
@@ -170,9 +170,9 @@ TEST_F(MainWindowTest, ExitButtonAndARefusedLoginShowNoPage) {
 
 TEST_F(MainWindowTest, BuildingTheWindowRunsNoPageLoader) {
     category("A", u("甲类"), "Y", QDateTime(QDate(2026, 1, 1), QTime()));
-    g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");
+    ScoreEntryPage::filters.g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");
     auto w = super_user();
-    EXPECT_EQ(g_score_entry_filter_item, db::Condition::equals("mxxm", "X1"));
+    EXPECT_EQ(ScoreEntryPage::filters.g_score_entry_filter_item, db::Condition::equals("mxxm", "X1"));
     EXPECT_EQ(w->score_entry_page->category_list->topLevelItemCount(), 0);
 }
 
@@ -196,11 +196,11 @@ TEST_F(MainWindowTest, EnteringScoreEntryResetsItsFiltersListsAndGrid) {
     page.grid->setColumnCount(3);
     page.grid->setItem(3, 1, new QTableWidgetItem("9.5"));
     page.entry_mode_label->setText(u("（录入方式：竞赛录入）"));
-    g_score_entry_filter_category = db::Condition::equals("lbdm", "A");
-    g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");
-    g_score_entry_filter_group = db::Condition::equals("zb", 1);
-    g_score_entry_filter_school = db::Condition::equals("yhm", "xuexiao");
-    g_score_entry_filter_sex = db::Condition::equals("xb", u("男"));
+    ScoreEntryPage::filters.g_score_entry_filter_category = db::Condition::equals("lbdm", "A");
+    ScoreEntryPage::filters.g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");
+    ScoreEntryPage::filters.g_score_entry_filter_group = db::Condition::equals("zb", 1);
+    ScoreEntryPage::filters.g_score_entry_filter_school = db::Condition::equals("yhm", "xuexiao");
+    ScoreEntryPage::filters.g_score_entry_filter_sex = db::Condition::equals("xb", u("男"));
 
     w->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
     w->main_tab->setCurrentIndex(MainWindow::kScoreEntryPage);
@@ -212,8 +212,8 @@ TEST_F(MainWindowTest, EnteringScoreEntryResetsItsFiltersListsAndGrid) {
     EXPECT_EQ(page.grid->rowCount(), 1);
     EXPECT_EQ(cell_text(page.grid, 0, 1), "");
     EXPECT_EQ(page.entry_mode_label->text(), "");
-    for (const db::Condition* c : {&g_score_entry_filter_category, &g_score_entry_filter_item,
-                                   &g_score_entry_filter_group, &g_score_entry_filter_school, &g_score_entry_filter_sex})
+    for (const db::Condition* c : {&ScoreEntryPage::filters.g_score_entry_filter_category, &ScoreEntryPage::filters.g_score_entry_filter_item,
+                                   &ScoreEntryPage::filters.g_score_entry_filter_group, &ScoreEntryPage::filters.g_score_entry_filter_school, &ScoreEntryPage::filters.g_score_entry_filter_sex})
         EXPECT_EQ(c->sql(), " 1=1 ");
 }
 
@@ -236,9 +236,9 @@ TEST_F(MainWindowTest, EnteringScoreStatisticsResetsItsPageButKeepsTheUnitChoice
     page.individual_grid->setRowCount(4);
     page.team_grid->setRowCount(7);
     page.results_tab->setCurrentIndex(1);
-    g_score_stats_filter_category = db::Condition::equals("lbdm", "A");
-    g_score_stats_filter_unit = db::Condition::equals("dddw", u("一号定点"));
-    g_score_stats_filter_sex = db::Condition::equals("xb", u("女"));
+    ScoreStatisticsPage::filters.g_score_stats_filter_category = db::Condition::equals("lbdm", "A");
+    ScoreStatisticsPage::filters.g_score_stats_filter_unit = db::Condition::equals("dddw", u("一号定点"));
+    ScoreStatisticsPage::filters.g_score_stats_filter_sex = db::Condition::equals("xb", u("女"));
 
     w->main_tab->setCurrentIndex(MainWindow::kItemManagementPage);
     w->main_tab->setCurrentIndex(MainWindow::kScoreStatisticsPage);
@@ -250,24 +250,25 @@ TEST_F(MainWindowTest, EnteringScoreStatisticsResetsItsPageButKeepsTheUnitChoice
     EXPECT_EQ(page.individual_grid->rowCount(), 1);
     EXPECT_EQ(page.team_grid->rowCount(), 1);
     EXPECT_EQ(page.results_tab->currentIndex(), 0);
-    for (const db::Condition* c : {&g_score_stats_filter_category, &g_score_stats_filter_item,
-                                   &g_score_stats_filter_group, &g_score_stats_filter_unit,
-                                   &g_score_stats_filter_school, &g_score_stats_filter_sex})
+    for (const db::Condition* c : {&ScoreStatisticsPage::filters.g_score_stats_filter_category, &ScoreStatisticsPage::filters.g_score_stats_filter_item,
+                                   &ScoreStatisticsPage::filters.g_score_stats_filter_group, &ScoreStatisticsPage::filters.g_score_stats_filter_unit,
+                                   &ScoreStatisticsPage::filters.g_score_stats_filter_school, &ScoreStatisticsPage::filters.g_score_stats_filter_sex})
         EXPECT_EQ(c->sql(), " 1=1 ");
 }
 
 TEST_F(MainWindowTest, ComingBackToTheNoticesReloadsTheTitlesAndKeepsTheText) {
     auto w = super_user();
-    NoticesPage& page = *w->notices_page;
-    const QString shown = page.text_box->toPlainText();
+    auto* list = find<QListWidget>(w->notices_page, u("通知_列表框1"));
+    auto* box = find<QPlainTextEdit>(w->notices_page, u("通知_编辑框1"));
+    const QString shown = box->toPlainText();
     ASSERT_TRUE(shown.contains(u("新内容")));
     notice(8, u("后来的通知"));
     w->main_tab->setCurrentIndex(MainWindow::kPersonalInfoPage);
     w->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
-    ASSERT_EQ(page.notice_list->count(), 3);
-    EXPECT_EQ(page.notice_list->item(0)->text(), u("8.后来的通知"));
-    EXPECT_TRUE(page.notice_list->selectedItems().isEmpty());
-    EXPECT_EQ(page.text_box->toPlainText(), shown);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), u("8.后来的通知"));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(box->toPlainText(), shown);
 }
 
 TEST_F(MainWindowTest, PublicationPageShowsItsInnerPagesOrItsLink) {
@@ -306,11 +307,11 @@ TEST_F(MainWindowTest, PrintPageStartsOnItsFirstInnerPageWithTheNoticeList) {
     EXPECT_EQ(page.booklet_notice_list->topLevelItem(2)->text(1), u("新通知"));
 
     // the check-in sheet page resets its conditions when entered
-    g_checkin_sheet_filter_item = db::Condition::equals("mxxm", "X");
-    g_score_record_sheet_filter_sex = db::Condition::equals("xb", u("男"));
+    PrintReportsPage::checkin_sheet_filters.g_checkin_sheet_filter_item = db::Condition::equals("mxxm", "X");
+    PrintReportsPage::score_record_sheet_filters.g_score_record_sheet_filter_sex = db::Condition::equals("xb", u("男"));
     page.inner_tab->setCurrentIndex(2);
-    EXPECT_TRUE(g_checkin_sheet_filter_item.is_empty());
-    EXPECT_FALSE(g_score_record_sheet_filter_sex.is_empty());
+    EXPECT_TRUE(PrintReportsPage::checkin_sheet_filters.g_checkin_sheet_filter_item.is_empty());
+    EXPECT_FALSE(PrintReportsPage::score_record_sheet_filters.g_score_record_sheet_filter_sex.is_empty());
     page.booklet_text->setPlainText("draft");
     w->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
     w->main_tab->setCurrentIndex(MainWindow::kPrintReportsPage);
@@ -339,19 +340,19 @@ TEST_F(MainWindowTest, ReviewPageListsTheHostedCategoriesOfTheUsersUnits) {
     {
         auto w = log_in("dingdian", "pw", 0);
         ASSERT_TRUE(w->ready());
-        g_school_user_names = QStringList{"x"};
+        CheckInReviewPage::state.g_school_user_names = QStringList{"x"};
         w->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
-        CheckInReviewPage& page = *w->checkin_review_page;
-        EXPECT_EQ(combo_texts(page.hosted_category_combo), (QStringList{u("A.甲类"), u("B.乙类")}));
-        EXPECT_TRUE(g_school_user_names.isEmpty());
-        EXPECT_EQ(g_review_grid_row, 0);
-        EXPECT_FALSE(page.add_button->isEnabled());
-        EXPECT_FALSE(page.confirm_button->isEnabled());
+        CheckInReviewPage* page = w->checkin_review_page;
+        EXPECT_EQ(combo_texts(find<QComboBox>(page, u("组合框4"))), (QStringList{u("A.甲类"), u("B.乙类")}));
+        EXPECT_TRUE(CheckInReviewPage::state.g_school_user_names.isEmpty());
+        EXPECT_EQ(CheckInReviewPage::state.g_review_grid_row, 0);
+        EXPECT_FALSE(find<QPushButton>(page, u("按钮21"))->isEnabled());
+        EXPECT_FALSE(find<QPushButton>(page, u("按钮23"))->isEnabled());
     }
     restart();
     auto w = super_user();
     w->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
-    EXPECT_EQ(combo_texts(w->checkin_review_page->hosted_category_combo),
+    EXPECT_EQ(combo_texts(find<QComboBox>(w->checkin_review_page, u("组合框4"))),
               (QStringList{u("A.甲类"), u("B.乙类"), u("D.丁类")}));
 }
 
@@ -374,8 +375,8 @@ TEST_F(MainWindowTest, ServerGoneAfterLoginLeavesEveryPageEmptyWithoutAMessage) 
     EXPECT_TRUE(seams.messages.empty());
     EXPECT_EQ(w->score_entry_page->category_list->topLevelItemCount(), 0);
     EXPECT_EQ(w->score_statistics_page->category_list->topLevelItemCount(), 0);
-    EXPECT_EQ(w->checkin_review_page->hosted_category_combo->count(), 0);
-    EXPECT_EQ(w->notices_page->notice_list->count(), 0);
+    EXPECT_EQ(find<QComboBox>(w->checkin_review_page, u("组合框4"))->count(), 0);
+    EXPECT_EQ(find<QListWidget>(w->notices_page, u("通知_列表框1"))->count(), 0);
     // the booklet list keeps only its row for all notices
     EXPECT_EQ(w->print_reports_page->booklet_notice_list->topLevelItemCount(), 1);
 }

@@ -52,12 +52,37 @@ TEST(Password, OldPlainValueMatchesOnlyExactlyAndAsksForTheHash) {
         {"x", "", PasswordCheck::Mismatch},
         // Something that looks like a hash but is none is never compared as text.
         {"$argon2id$broken", "$argon2id$broken", PasswordCheck::Mismatch},
-        // Other hash formats are not ours: they count as plain values.
-        {"$argon2i$x", "$argon2i$x", PasswordCheck::MatchNeedsRehash},
+        // The same for every format libsodium verifies: typing the stored
+        // hash text itself never logs in.
+        {"$argon2i$x", "$argon2i$x", PasswordCheck::Mismatch},
+        {"$7$x", "$7$x", PasswordCheck::Mismatch},
     };
     for (const auto& c : cases)
         EXPECT_EQ(verify_password(QString::fromUtf8(c.typed), QString::fromUtf8(c.stored)), c.result)
             << c.typed << " / " << c.stored;
+}
+
+// Hashes in libsodium's other formats (made by another client or an older
+// tool) are verified as hashes.
+TEST(Password, OtherLibsodiumHashFormatsAreVerifiedAsHashes) {
+    QByteArray plain = "demo123";
+    char argon2i[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str_alg(argon2i, plain.constData(), plain.size(), crypto_pwhash_argon2i_OPSLIMIT_INTERACTIVE,
+                                    crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2I13),
+              0);
+    char scrypt[crypto_pwhash_scryptsalsa208sha256_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_scryptsalsa208sha256_str(scrypt, plain.constData(), plain.size(),
+                                                      crypto_pwhash_scryptsalsa208sha256_OPSLIMIT_INTERACTIVE,
+                                                      crypto_pwhash_scryptsalsa208sha256_MEMLIMIT_INTERACTIVE),
+              0);
+    for (const char* stored : {static_cast<const char*>(argon2i), static_cast<const char*>(scrypt)}) {
+        QString hash = QString::fromLatin1(stored);
+        SCOPED_TRACE(stored);
+        EXPECT_TRUE(model::is_password_hash(hash));
+        EXPECT_EQ(verify_password("demo123", hash), PasswordCheck::Match);
+        EXPECT_EQ(verify_password("demo124", hash), PasswordCheck::Mismatch);
+        EXPECT_EQ(verify_password(hash, hash), PasswordCheck::Mismatch);
+    }
 }
 
 TEST(Password, HashToolPrintsAHashOfTheLineOnItsInput) {

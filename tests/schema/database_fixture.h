@@ -30,7 +30,7 @@ protected:
     // The column of every row of a result, in row order.
     static QStringList column_values(db::Rows rows, const QString& column) {
         QStringList out;
-        for (int i = 0; i < rows.row_count(); ++i, rows.go_to_row(i)) out << rows.text(column);
+        for (const db::Row& r : rows) out << r.text(column);
         return out;
     }
 

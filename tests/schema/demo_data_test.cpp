@@ -119,7 +119,7 @@ TEST_F(DemoDataTest, GroupPairsCoverEveryRecognisedValue) {
             if (v & g.code) expected.insert({g.code, v});
     db::Rows rows = query("select zbdm, syzb from wq_zbb");
     std::set<std::pair<qint64, qint64>> actual;
-    for (int i = 0; i < rows.row_count(); ++i, rows.go_to_row(i)) actual.insert({rows.integer("zbdm"), rows.integer("syzb")});
+    for (const db::Row& r : rows) actual.insert({r.integer("zbdm"), r.integer("syzb")});
     EXPECT_EQ(actual, expected);
 }
 
@@ -127,27 +127,27 @@ TEST_F(DemoDataTest, ItemsAreOpenToRecognisedGroupsAndScoredOnesAreComplete) {
     db::Rows items = query("select mxxm, xmdyzb, cjtjf, cjs, cjbt, cjgs, pmfs, sftt, hhtt from wq_mxxm order by mxxm");
     ASSERT_GE(items.row_count(), 4);
     int scored = 0, unscored = 0, teams = 0;
-    for (int i = 0; i < items.row_count(); ++i, items.go_to_row(i)) {
-        SCOPED_TRACE(items.text("mxxm").toStdString());
-        EXPECT_TRUE(model::applicable_groups::is_recognised(items.integer("xmdyzb")));
-        if (items.text("cjtjf") == "Y") {
+    for (const db::Row& item : items) {
+        SCOPED_TRACE(item.text("mxxm").toStdString());
+        EXPECT_TRUE(model::applicable_groups::is_recognised(item.integer("xmdyzb")));
+        if (item.text("cjtjf") == "Y") {
             ++scored;
-            EXPECT_GE(items.integer("cjs"), 1);
-            EXPECT_LE(items.integer("cjs"), 10);
+            EXPECT_GE(item.integer("cjs"), 1);
+            EXPECT_LE(item.integer("cjs"), 10);
             // One raw title per raw score before the "|", one composite title
             // per formula piece after it.
-            QStringList titles = items.text("cjbt").split('|');
+            QStringList titles = item.text("cjbt").split('|');
             ASSERT_EQ(titles.size(), 2);
-            EXPECT_EQ(titles[0].split(',').size(), items.integer("cjs"));
-            EXPECT_EQ(titles[1].split(',').size(), items.text("cjgs").split('|').size());
-            EXPECT_FALSE(items.text("pmfs").isEmpty());
-            if (items.text("sftt") == "Y") {
+            EXPECT_EQ(titles[0].split(',').size(), item.integer("cjs"));
+            EXPECT_EQ(titles[1].split(',').size(), item.text("cjgs").split('|').size());
+            EXPECT_FALSE(item.text("pmfs").isEmpty());
+            if (item.text("sftt") == "Y") {
                 ++teams;
-                EXPECT_GT(items.integer("hhtt"), 0);
+                EXPECT_GT(item.integer("hhtt"), 0);
             }
         } else {
             ++unscored;
-            EXPECT_EQ(items.integer("cjs"), 0);
+            EXPECT_EQ(item.integer("cjs"), 0);
         }
     }
     EXPECT_GE(scored, 2);
@@ -160,7 +160,7 @@ TEST_F(DemoDataTest, NoticesKeepTheirLineBreaksAndFifthColumn) {
     ASSERT_EQ(rows.row_count(), 2);
     EXPECT_EQ(rows.integer("xh"), 1);
     EXPECT_TRUE(rows.text("nr").contains("\r\n"));
-    for (int i = 0; i < rows.row_count(); ++i, rows.go_to_row(i)) EXPECT_EQ(rows.text("sfxs"), "Y");
+    for (const db::Row& r : rows) EXPECT_EQ(r.text("sfxs"), "Y");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(SchemaTest, EveryTableHasItsColumnsKeyAndGbk) {
     db::Rows tables = query(db::Statement(
         "select table_name as t, table_collation as c from information_schema.tables where table_schema=?", {database()}));
     std::map<QString, QString> collations;
-    for (int i = 0; i < tables.row_count(); ++i, tables.go_to_row(i)) collations[tables.text("t")] = tables.text("c");
+    for (const db::Row& r : tables) collations[r.text("t")] = r.text("c");
     EXPECT_EQ(collations.size(), std::size(kTables)) << "no table more, none less";
 
     for (const ExpectedTable& expected : kTables) {
@@ -90,10 +90,10 @@ TEST_F(SchemaTest, EveryTableHasItsColumnsKeyAndGbk) {
             "where table_schema=? and table_name=? order by ordinal_position",
             {database(), QString(expected.table)}));
         QStringList actual;
-        for (int i = 0; i < cols.row_count(); ++i, cols.go_to_row(i)) {
-            actual << cols.text("n") + ":" + kind_of(cols.text("k"));
-            if (!cols.is_null("cs")) {
-                EXPECT_EQ(cols.text("cs").toStdString(), "gbk") << cols.text("n").toStdString();
+        for (const db::Row& col : cols) {
+            actual << col.text("n") + ":" + kind_of(col.text("k"));
+            if (!col.is_null("cs")) {
+                EXPECT_EQ(col.text("cs").toStdString(), "gbk") << col.text("n").toStdString();
             }
         }
         EXPECT_EQ(actual.join(' ').toStdString(), expected.columns);
@@ -187,8 +187,8 @@ class SchemaInsertTest : public SchemaTest {
 protected:
     void check_insert(const InsertCase& c) {
         QString table = c.table;
-        qint64 before = query("select count(*) as n from " + table).integer("n");
-        db::Outcome first = session.execute(db::Statement(c.sql, c.values));
+        qint64 before = query(db::Sql::trusted("select count(*) as n from " + table)).integer("n");
+        db::Outcome first = session.execute(db::Statement(db::Sql::trusted(c.sql), c.values));
         ASSERT_TRUE(first.ok) << first.error.toStdString();
 
         // The row just inserted, found by the values of its named key columns.
@@ -209,7 +209,8 @@ protected:
         for (const auto& [column, expected] : c.defaults) {
             QString col = column;
             db::Rows row = query(db::Statement(
-                "select " + col + " is null as isnull, " + col + " as v from " + table + " where " + where.join(" and "),
+                db::Sql::trusted("select " + col + " is null as isnull, " + col + " as v from " + table + " where " +
+                                 where.join(" and ")),
                 key_values));
             ASSERT_EQ(row.row_count(), 1);
             if (expected == nullptr) {
@@ -220,14 +221,14 @@ protected:
             }
         }
 
-        db::Outcome again = session.execute(db::Statement(c.sql, c.values));
+        db::Outcome again = session.execute(db::Statement(db::Sql::trusted(c.sql), c.values));
         EXPECT_FALSE(again.ok) << "a second row with the same key was accepted";
 
         db::Values other = c.values;
         other[size_t(c.other_key_index)] = c.other_key_value;
-        db::Outcome different = session.execute(db::Statement(c.sql, other));
+        db::Outcome different = session.execute(db::Statement(db::Sql::trusted(c.sql), other));
         EXPECT_TRUE(different.ok) << "a row with another key was refused: " << different.error.toStdString();
-        EXPECT_EQ(query("select count(*) as n from " + table).integer("n"), before + 2);
+        EXPECT_EQ(query(db::Sql::trusted("select count(*) as n from " + table)).integer("n"), before + 2);
     }
 };
 
@@ -244,9 +245,9 @@ TEST_F(SchemaInsertTest, InsertsLeavingColumnsOutGiveTheDefaultsAndKeysRefuseASe
 
 TEST_F(SchemaTest, EveryEntrySortOrderRunsOnTheEntryListJoin) {
     for (const model::EntrySortOrder& order : model::entry_sort_order::all()) {
-        db::Rows rows = session.query(
-            "select wq_xsbm.sfzh, wq_xsbm.user4 from wq_bmxxb, wq_xsbm where wq_bmxxb.yhm=wq_xsbm.yhm and "
-            "wq_bmxxb.mxlb=wq_xsbm.lbdm " + order.order_by);
+        db::Statement st("select wq_xsbm.sfzh, wq_xsbm.user4 from wq_bmxxb, wq_xsbm where wq_bmxxb.yhm=wq_xsbm.yhm and "
+                         "wq_bmxxb.mxlb=wq_xsbm.lbdm ");
+        db::Rows rows = session.query(st.add(order.order_by));
         EXPECT_TRUE(rows.ok()) << order.text.toStdString() << ": " << rows.error().toStdString();
     }
 }

@@ -36,6 +36,15 @@ QString RecordingSeams::masked_input(QWidget*, const QString&, const QString& pr
     return t;
 }
 
+std::optional<int> RecordingSeams::integer_input(QWidget*, const QString& title, const QString& prompt,
+                                                const QString& initial_text) {
+    integer_boxes.push_back({title, prompt, initial_text});
+    if (integer_inputs.empty()) return std::nullopt;
+    int v = integer_inputs.front();
+    integer_inputs.pop_front();
+    return v;
+}
+
 void RecordingSeams::open_url(const QString& url) { opened_urls << url; }
 void RecordingSeams::exit_program(int code) { exit_codes.push_back(code); }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace testing_support {
@@ -19,6 +20,11 @@ public:
         QString text;
         ui::Icon icon;
     };
+    struct IntegerBox {
+        QString title;
+        QString prompt;
+        QString initial_text;
+    };
 
     RecordingSeams();
     ~RecordingSeams() override;
@@ -29,6 +35,8 @@ public:
     QString save_file_name(QWidget* parent, const QString& title, const QString& filter,
                            const QString& suggested_name) override;
     QString masked_input(QWidget* parent, const QString& title, const QString& prompt) override;
+    std::optional<int> integer_input(QWidget* parent, const QString& title, const QString& prompt,
+                                     const QString& initial_text) override;
     void open_url(const QString& url) override;
     void exit_program(int code) override;
 
@@ -43,6 +51,8 @@ public:
     std::deque<QString> file_names;  // names picked in file dialogs; cancel when empty
     QStringList input_prompts;
     std::deque<QString> inputs;      // texts typed into input boxes; cancel when empty
+    std::vector<IntegerBox> integer_boxes;     // integer input boxes shown
+    std::deque<int> integer_inputs;            // integers typed; cancel when empty
     QStringList opened_urls;
     std::vector<int> exit_codes;
 };

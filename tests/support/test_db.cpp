@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 namespace testing_support {
@@ -38,12 +41,27 @@ void run_script(MYSQL* m, const QByteArray& script) {
     if (mysql_errno(m)) throw std::runtime_error(std::string("script failed: ") + mysql_error(m));
 }
 
+// Runs the script on its own connection, closed on every path.
+void run_on_connection(const db::ConnectionSettings& s, const QByteArray& script) {
+    MYSQL* m = raw_connect(s);
+    try {
+        run_script(m, script);
+    } catch (...) {
+        mysql_close(m);
+        throw;
+    }
+    mysql_close(m);
+}
+
 }  // namespace
 
 db::ConnectionSettings server_settings() {
     db::ConnectionSettings s;
     s.host = "localhost";
-    s.user = "root";
+    // The test server's administrator is the user running the tests,
+    // authenticated by the socket.
+    const passwd* pw = getpwuid(geteuid());
+    s.user = QString::fromLocal8Bit(pw ? pw->pw_name : "root");
     s.socket = socket_path();
     return s;
 }
@@ -53,17 +71,9 @@ db::ConnectionSettings fresh_database(const QString& name, bool with_schema) {
     dbname.replace(QRegularExpression("[^a-z0-9_]"), "_");
     dbname = dbname.left(60);
     db::ConnectionSettings s = server_settings();
-    MYSQL* m = raw_connect(s);
-    QByteArray setup = QStringLiteral("drop database if exists `%1`; create database `%1` default charset gbk;")
-                           .arg(dbname)
-                           .toUtf8();
-    try {
-        run_script(m, setup);
-    } catch (...) {
-        mysql_close(m);
-        throw;
-    }
-    mysql_close(m);
+    run_on_connection(s, QStringLiteral("drop database if exists `%1`; create database `%1` default charset gbk;")
+                             .arg(dbname)
+                             .toUtf8());
     s.database = dbname;
     if (!with_schema) return s;
     QFile f(QStringLiteral(QELVANT_SOURCE_DIR "/schema/wq.sql"));
@@ -73,14 +83,19 @@ db::ConnectionSettings fresh_database(const QString& name, bool with_schema) {
 }
 
 void run_sql_script(const db::ConnectionSettings& settings, const QByteArray& script_utf8) {
-    MYSQL* m = raw_connect(settings);
-    try {
-        run_script(m, script_utf8);
-    } catch (...) {
-        mysql_close(m);
-        throw;
+    run_on_connection(settings, script_utf8);
+}
+
+void empty_all_tables(db::Session& session) {
+    db::Rows tables = session.query(
+        "select table_name as t from information_schema.tables where table_schema=database() and "
+        "table_type='BASE TABLE'");
+    if (!tables.ok()) throw std::runtime_error("cannot list the tables: " + tables.error().toStdString());
+    for (const db::Row& table : tables) {
+        // The names come from the server's own catalogue, not from input.
+        db::Outcome o = session.execute(db::Sql::trusted("delete from `" + table.text("t") + "`"));
+        if (!o.ok) throw std::runtime_error("cannot empty " + table.text("t").toStdString() + ": " + o.error.toStdString());
     }
-    mysql_close(m);
 }
 
 void insert_row(db::Session& session, const QString& table, Columns columns) {
@@ -92,7 +107,7 @@ void insert_row(db::Session& session, const QString& table, Columns columns) {
         values.push_back(value);
     }
     db::Outcome o = session.execute(
-        db::Statement("insert into " + table + " (" + names.join(",") + ") values (" + marks.join(",") + ")", values));
+        db::Statement(db::Sql::trusted("insert into " + table + " (" + names.join(",") + ") values (" + marks.join(",") + ")"), values));
     if (!o.ok) throw std::runtime_error("fixture insert into " + table.toStdString() + " failed: " + o.error.toStdString());
 }
 

@@ -22,6 +22,10 @@ db::ConnectionSettings server_settings();
 // on an error.
 void run_sql_script(const db::ConnectionSettings& settings, const QByteArray& script_utf8);
 
+// Deletes the rows of every table of the session's database, as the server
+// lists them, so that no table's rows leak from one test into the next.
+void empty_all_tables(db::Session& session);
+
 // A fixture row: column names and values, inserted with bound values through
 // a session.
 using Columns = std::initializer_list<std::pair<const char*, db::Value>>;

@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <optional>
 
 namespace db {
@@ -24,6 +26,16 @@ private:
     iconv_t cd_;
 };
 
+// Characters glibc's GBK takes but the server's gbk has no bytes for: glibc
+// follows code page 936 in putting the euro sign at 0x80, a byte the server
+// refuses (strict) or stores as "?". The session test walks every character
+// through the server, so this list stays exact.
+constexpr char16_t kNotOnTheServer[] = {u'\u20AC'};
+
+bool server_lacks(QChar c) {
+    return std::find(std::begin(kNotOnTheServer), std::end(kNotOnTheServer), c.unicode()) != std::end(kNotOnTheServer);
+}
+
 }  // namespace
 
 std::optional<QByteArray> encode_gbk(const QString& text, QString* bad) {
@@ -33,6 +45,10 @@ std::optional<QByteArray> encode_gbk(const QString& text, QString* bad) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i].isSurrogate()) {
             if (bad) *bad = text.mid(i, text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1);
+            return std::nullopt;
+        }
+        if (server_lacks(text[i])) {
+            if (bad) *bad = text.mid(i, 1);
             return std::nullopt;
         }
     }

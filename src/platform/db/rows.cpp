@@ -7,42 +7,36 @@
 
 namespace db {
 
-bool Rows::go_to_row(int i) {
-    if (i < 0 || i >= row_count()) return false;
-    row_ = i;
-    return true;
-}
-
 int Rows::index_of(const QString& column) const {
     for (int i = 0; i < columns_.size(); ++i)
         if (columns_[i].compare(column, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-const std::optional<QString>* Rows::cell(int column) const {
-    if (row_ < 0 || row_ >= row_count() || column < 0 || column >= column_count()) return nullptr;
-    return &cells_[row_][column];
+const std::optional<QString>* Row::cell(int column) const {
+    if (index_ < 0 || index_ >= rows_->row_count() || column < 0 || column >= rows_->column_count()) return nullptr;
+    return &rows_->cells_[size_t(index_)][size_t(column)];
 }
 
-bool Rows::is_null(int column) const {
+bool Row::is_null(int column) const {
     const auto* c = cell(column);
     return !c || !c->has_value();
 }
 
-QString Rows::text(int column) const {
+QString Row::text(int column) const {
     const auto* c = cell(column);
     return c && c->has_value() ? **c : QString();
 }
 
-qint64 Rows::integer(int column) const { return to_integer(text(column)); }
-double Rows::real(int column) const { return to_real(text(column)); }
-QDateTime Rows::date_time(int column) const { return to_date_time(text(column)); }
+qint64 Row::integer(int column) const { return Rows::to_integer(text(column)); }
+double Row::real(int column) const { return Rows::to_real(text(column)); }
+QDateTime Row::date_time(int column) const { return Rows::to_date_time(text(column)); }
 
-bool Rows::is_null(const QString& column) const { return is_null(index_of(column)); }
-QString Rows::text(const QString& column) const { return text(index_of(column)); }
-qint64 Rows::integer(const QString& column) const { return integer(index_of(column)); }
-double Rows::real(const QString& column) const { return real(index_of(column)); }
-QDateTime Rows::date_time(const QString& column) const { return date_time(index_of(column)); }
+bool Row::is_null(const QString& column) const { return is_null(rows_->index_of(column)); }
+QString Row::text(const QString& column) const { return text(rows_->index_of(column)); }
+qint64 Row::integer(const QString& column) const { return integer(rows_->index_of(column)); }
+double Row::real(const QString& column) const { return real(rows_->index_of(column)); }
+QDateTime Row::date_time(const QString& column) const { return date_time(rows_->index_of(column)); }
 
 double Rows::to_real(const QString& text) {
     static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));

@@ -12,26 +12,15 @@
 
 namespace db {
 
-// The rows a statement returned, copied out when it ran: nothing refers back
-// to the connection. A failed statement gives rows that are not ok() and hold
-// nothing; reading them gives empty values. Reading starts at row 0.
-class Rows {
+class Rows;
+
+// One row of a result, read by column name (case-insensitive) or index. It
+// refers to its Rows and lives no longer than they do. A row outside the
+// result, or a missing column, reads like NULL: empty text, 0, the null date.
+class Row {
 public:
-    Rows() = default;
+    int index() const { return index_; }
 
-    bool ok() const { return ok_; }
-    explicit operator bool() const { return ok_; }
-    const QString& error() const { return error_; }
-
-    int row_count() const { return int(cells_.size()); }
-    int column_count() const { return int(columns_.size()); }
-    const QStringList& column_names() const { return columns_; }
-    int current_row() const { return row_; }
-    // 0-based; false (and no move) when i is outside the rows.
-    bool go_to_row(int i);
-
-    // Fields of the current row by column name (case-insensitive) or index.
-    // A missing row or column reads like NULL: empty text, 0, the null date.
     bool is_null(const QString& column) const;
     QString text(const QString& column) const;
     qint64 integer(const QString& column) const;
@@ -44,6 +33,65 @@ public:
     double real(int column) const;
     QDateTime date_time(int column) const;
 
+private:
+    friend class Rows;
+    Row(const Rows* rows, int index) : rows_(rows), index_(index) {}
+    const std::optional<QString>* cell(int column) const;
+
+    const Rows* rows_;
+    int index_;
+};
+
+// The rows a statement returned, copied out when it ran: nothing refers back
+// to the connection. A failed statement gives rows that are not ok() and hold
+// nothing. Read them with a range-for (`for (const db::Row& r : rows)`), by
+// position (row(i)), or, for a one-row result, through the readers below,
+// which read the first row.
+class Rows {
+public:
+    Rows() = default;
+
+    bool ok() const { return ok_; }
+    explicit operator bool() const { return ok_; }
+    const QString& error() const { return error_; }
+
+    int row_count() const { return int(cells_.size()); }
+    int column_count() const { return int(columns_.size()); }
+    const QStringList& column_names() const { return columns_; }
+    // 0-based; outside the rows it reads like NULL.
+    Row row(int i) const { return Row(this, i); }
+
+    class const_iterator {
+    public:
+        using value_type = Row;
+        using difference_type = int;
+        Row operator*() const { return rows_->row(i_); }
+        const_iterator& operator++() { ++i_; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++i_; return old; }
+        bool operator==(const const_iterator& other) const = default;
+
+    private:
+        friend class Rows;
+        const_iterator(const Rows* rows, int i) : rows_(rows), i_(i) {}
+        const Rows* rows_ = nullptr;
+        int i_ = 0;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, row_count()); }
+
+    // Fields of the first row; a result without rows reads like NULL.
+    bool is_null(const QString& column) const { return row(0).is_null(column); }
+    QString text(const QString& column) const { return row(0).text(column); }
+    qint64 integer(const QString& column) const { return row(0).integer(column); }
+    double real(const QString& column) const { return row(0).real(column); }
+    QDateTime date_time(const QString& column) const { return row(0).date_time(column); }
+
+    bool is_null(int column) const { return row(0).is_null(column); }
+    QString text(int column) const { return row(0).text(column); }
+    qint64 integer(int column) const { return row(0).integer(column); }
+    double real(int column) const { return row(0).real(column); }
+    QDateTime date_time(int column) const { return row(0).date_time(column); }
+
     // Text to number conversions, shared by the readers above: leading blanks
     // skipped, the longest numeric prefix taken, reals truncated toward zero.
     static qint64 to_integer(const QString& text);
@@ -54,15 +102,16 @@ public:
     static Rows failed(QString error);
     static Rows make(QStringList columns, std::vector<std::vector<std::optional<QString>>> cells);
 
-private:
-    const std::optional<QString>* cell(int column) const;
+    // The position of a column by name (case-insensitive); -1 when missing.
     int index_of(const QString& column) const;
+
+private:
+    friend class Row;
 
     bool ok_ = false;
     QString error_;
     QStringList columns_;
     std::vector<std::vector<std::optional<QString>>> cells_;
-    int row_ = 0;
 };
 
 }  // namespace db

@@ -5,6 +5,7 @@
 
 #include <mysql.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <mutex>
@@ -29,6 +30,15 @@ QString server_text(const char* s) {
 QString refusal(const QString& bad) {
     return QStringLiteral("文本中含有无法保存的字符“%1”，请修改后再试。").arg(bad);
 }
+
+QString too_large(quint64 size, quint64 limit) {
+    return QStringLiteral("要保存的内容太大（%1 字节），超过了数据库服务器一次能接收的 %2 字节，请减少内容后再试。")
+        .arg(size)
+        .arg(limit);
+}
+
+// Room for a packet's header and a command's fixed fields.
+constexpr quint64 kPacketOverhead = 64;
 
 template <typename T>
 QString shortest(T v) {
@@ -97,6 +107,7 @@ struct Session::Impl {
     };
     QHash<QByteArray, Cached> cache;
     quint64 clock = 0;
+    quint64 max_packet = 0;  // the largest packet the server and the client take
 
     void drop_cache() {
         for (auto& c : cache) mysql_stmt_close(c.stmt);
@@ -349,6 +360,9 @@ bool Session::connect(const ConnectionSettings& s) {
     mysql_optionsv(d_->m, MYSQL_OPT_RECONNECT, &reconnect);
     unsigned timeout = 10;
     mysql_optionsv(d_->m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    unsigned io_timeout = s.io_timeout_seconds;
+    mysql_optionsv(d_->m, MYSQL_OPT_READ_TIMEOUT, &io_timeout);
+    mysql_optionsv(d_->m, MYSQL_OPT_WRITE_TIMEOUT, &io_timeout);
     unsigned no_local_files = 0;
     mysql_optionsv(d_->m, MYSQL_OPT_LOCAL_INFILE, &no_local_files);
     QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), password = s.password.toUtf8(),
@@ -361,10 +375,26 @@ bool Session::connect(const ConnectionSettings& s) {
         d_->m = nullptr;
         return false;
     }
+    // A packet over this size makes the server drop the connection, so the
+    // session refuses such a statement itself. The client library has a limit
+    // of its own; the smaller one counts.
+    Run limit = run_text(d_->m, "select @@max_allowed_packet");
+    unsigned long client_limit = 0;
+    mysql_get_optionv(d_->m, MYSQL_OPT_MAX_ALLOWED_PACKET, &client_limit);
+    if (!limit.ok || limit.cells.empty() || !limit.cells[0][0]) {
+        connect_error_ = limit.error;
+        close();
+        return false;
+    }
+    d_->max_packet = limit.cells[0][0]->toULongLong();
+    if (client_limit) d_->max_packet = std::min<quint64>(d_->max_packet, client_limit);
     return true;
 }
 
-bool Session::is_connected() const { return d_->m != nullptr; }
+bool Session::is_connected() const {
+    std::lock_guard lock(mutex_);
+    return d_->m != nullptr;
+}
 
 void Session::close() {
     std::lock_guard lock(mutex_);
@@ -388,10 +418,22 @@ Run run_statement(Session::Impl* d, const Statement& st) {
         r.error = refusal(bad);
         return r;
     }
+    if (quint64(sql->size()) + kPacketOverhead > d->max_packet) {
+        r.error = too_large(quint64(sql->size()), d->max_packet);
+        return r;
+    }
     if (st.binds().empty()) return run_text(d->m, *sql);
 
     ParamBuffers params;
     if (!params.build(st.binds(), &r.error)) return r;
+    // All values travel in the one packet that executes the statement: each
+    // at most 9 bytes of length and 8 of type and null flags besides its data.
+    quint64 packet = kPacketOverhead;
+    for (size_t i = 0; i < params.binds.size(); ++i) packet += 17 + params.lengths[i];
+    if (packet > d->max_packet) {
+        r.error = too_large(packet, d->max_packet);
+        return r;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         MYSQL_STMT* stmt = d->prepared(*sql, &r.error);
         if (!stmt) return r;

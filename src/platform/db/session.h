@@ -18,6 +18,10 @@ struct ConnectionSettings {
     QString database;
     unsigned port = 0;   // 0: the client library's default
     QString socket;      // empty: the client library's default
+    // How long one read from or write to the server may wait. A statement on
+    // a server that has stopped answering fails after it, as on a lost
+    // connection, instead of holding the program.
+    unsigned io_timeout_seconds = 60;
 };
 
 // What a statement that returns no rows did.
@@ -32,7 +36,9 @@ struct Outcome {
 // values bound; a statement and the copying out of its rows are one unit under
 // the session's lock, so threads never interleave. Text travels as GBK: text
 // that GBK cannot hold fails the statement with a message, nothing is stored
-// as "?". There is no reconnect.
+// as "?". A statement whose values exceed what the server accepts in one
+// packet is refused before it is sent, so the connection stays. There is no
+// reconnect.
 class Session {
 public:
     Session();
@@ -59,7 +65,7 @@ public:
 
 private:
     std::unique_ptr<Impl> d_;
-    std::recursive_mutex mutex_;
+    mutable std::recursive_mutex mutex_;
     std::atomic<quint64> statements_{0};
     QString connect_error_;
 };
@@ -85,8 +91,9 @@ private:
 };
 
 // Strict GBK conversion, shared by the session and by anything that measures
-// text in GBK bytes. encode fails (nullopt) on a character GBK cannot hold and
-// reports it in *bad when given.
+// text in GBK bytes. encode accepts exactly the characters the server's gbk
+// character set stores; it fails (nullopt) on any other and reports it in
+// *bad when given.
 std::optional<QByteArray> encode_gbk(const QString& text, QString* bad = nullptr);
 QString decode_gbk(const QByteArray& bytes);
 

@@ -2,9 +2,11 @@
 
 namespace db {
 
-Condition::Condition(QString sql, Values binds) : sql_(std::move(sql)), binds_(std::move(binds)) {}
+Condition::Condition(Sql sql, Values binds) : sql_(sql.text()), binds_(std::move(binds)) {}
 
-Condition Condition::equals(const QString& column, const Value& value) { return Condition(column + "=?", {value}); }
+Condition Condition::equals(const Sql& column, const Value& value) {
+    return Condition(Sql::trusted(column.text() + "=?"), {value});
+}
 
 Condition Condition::all_of(std::initializer_list<Condition> parts) {
     Condition out;
@@ -18,8 +20,8 @@ Condition Condition::all_of(std::initializer_list<Condition> parts) {
 
 QString Condition::sql() const { return sql_.isEmpty() ? QStringLiteral(" 1=1 ") : sql_; }
 
-Statement& Statement::add(const QString& sql, Values binds) {
-    sql_ += sql;
+Statement& Statement::add(const Sql& sql, Values binds) {
+    sql_ += sql.text();
     binds_.insert(binds_.end(), binds.begin(), binds.end());
     return *this;
 }

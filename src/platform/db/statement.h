@@ -4,19 +4,41 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <initializer_list>
 
 namespace db {
+
+// SQL text the program wrote itself. It is made from a string literal, or,
+// for text the program chose from a fixed set at run time (a column name from
+// a list, an order clause built from fixed pieces), through Sql::trusted.
+// A value typed or read at run time never becomes SQL: it goes in a bind.
+class Sql {
+public:
+    template <std::size_t N>
+    Sql(const char (&text)[N]) : text_(QString::fromUtf8(text, qsizetype(N - 1))) {}
+
+    // The one way from a runtime string to SQL; grep for it when reviewing.
+    static Sql trusted(const QString& text) { return Sql(text, 0); }
+
+    const QString& text() const { return text_; }
+
+private:
+    Sql(QString text, int) : text_(std::move(text)) {}
+    QString text_;
+};
 
 // One restriction of a list's filter: SQL with `?` placeholders and the values
 // bound to them. An empty condition restricts nothing and reads " 1=1 ".
 class Condition {
 public:
     Condition() = default;
-    Condition(QString sql, Values binds = {});
+    Condition(Sql sql, Values binds = {});
+    template <std::size_t N>
+    Condition(const char (&sql)[N], Values binds = {}) : Condition(Sql(sql), std::move(binds)) {}
 
     // "<column> = ?" with the value bound.
-    static Condition equals(const QString& column, const Value& value);
+    static Condition equals(const Sql& column, const Value& value);
     // All non-empty conditions joined with "and"; empty when all are empty.
     static Condition all_of(std::initializer_list<Condition> parts);
 
@@ -37,10 +59,13 @@ private:
 class Statement {
 public:
     Statement() = default;
-    Statement(QString sql, Values binds = {}) : sql_(std::move(sql)), binds_(std::move(binds)) {}
-    Statement(const char* sql) : sql_(QString::fromUtf8(sql)) {}
+    Statement(const Sql& sql, Values binds = {}) : sql_(sql.text()), binds_(std::move(binds)) {}
+    template <std::size_t N>
+    Statement(const char (&sql)[N], Values binds = {}) : Statement(Sql(sql), std::move(binds)) {}
 
-    Statement& add(const QString& sql, Values binds = {});
+    Statement& add(const Sql& sql, Values binds = {});
+    template <std::size_t N>
+    Statement& add(const char (&sql)[N], Values binds = {}) { return add(Sql(sql), std::move(binds)); }
     Statement& add(const Condition& condition);
     Statement& bind(const Value& value);
 

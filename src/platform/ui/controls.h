@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/db/rows.h"
+#include "platform/ui/fill.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
@@ -121,14 +122,11 @@ inline QTreeWidgetItem* add_row(QTreeWidget* list, const QStringList& texts) {
     return new QTreeWidgetItem(list, texts);
 }
 
-// Adds one row per result row, its cells the named columns' texts.
-inline void add_rows(QTreeWidget* list, db::Rows& rows, const QStringList& columns) {
-    for (int i = 0; i < rows.row_count(); ++i) {
-        rows.go_to_row(i);
-        QStringList texts;
-        for (const QString& c : columns) texts << rows.text(c);
-        add_row(list, texts);
-    }
+// A push button with its caption.
+inline QPushButton* button(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text) {
+    auto* b = place<QPushButton>(parent, name, x, y, w, h);
+    b->setText(text);
+    return b;
 }
 
 }  // namespace controls

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <limits>
 
 namespace ui {
 
@@ -46,6 +47,13 @@ public:
         bool ok = false;
         QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Password, {}, &ok);
         return ok ? text : QString();
+    }
+    std::optional<int> integer_input(QWidget* parent, const QString& title, const QString& prompt,
+                                     const QString& initial_text) override {
+        bool ok = false;
+        int value = QInputDialog::getInt(parent, title, prompt, initial_text.trimmed().toInt(),
+                                         std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1, &ok);
+        return ok ? std::optional<int>(value) : std::nullopt;
     }
     void open_url(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
     void exit_program(int code) override { QCoreApplication::exit(code); }
@@ -99,6 +107,11 @@ QString choose_save_file(const QString& title, const QString& filter, const QStr
 
 QString ask_masked_text(const QString& title, const QString& prompt, QWidget* parent) {
     return on_gui_thread([&] { return seams().masked_input(parent, title, prompt); });
+}
+
+std::optional<int> ask_integer(const QString& prompt, const QString& title, const QString& initial_text,
+                               QWidget* parent) {
+    return on_gui_thread([&] { return seams().integer_input(parent, title, prompt, initial_text); });
 }
 
 bool is_web_address(const QString& url) {

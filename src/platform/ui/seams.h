@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace ui {
@@ -24,6 +26,9 @@ public:
                                    const QString& suggested_name) = 0;
     // Masked entry; empty when closed without OK.
     virtual QString masked_input(QWidget* parent, const QString& title, const QString& prompt) = 0;
+    // Entry of any integer, starting from initial_text; nullopt when cancelled.
+    virtual std::optional<int> integer_input(QWidget* parent, const QString& title, const QString& prompt,
+                                             const QString& initial_text) = 0;
     // Only ever called with an absolute http or https address.
     virtual void open_url(const QString& url) = 0;
     virtual void exit_program(int code) = 0;
@@ -41,6 +46,9 @@ QString choose_open_file(const QString& title, const QString& filter, QWidget* p
 QString choose_save_file(const QString& title, const QString& filter, const QString& suggested_name = {},
                          QWidget* parent = nullptr);
 QString ask_masked_text(const QString& title, const QString& prompt, QWidget* parent = nullptr);
+// The typed integer, or nullopt when the box was cancelled.
+std::optional<int> ask_integer(const QString& prompt, const QString& title, const QString& initial_text,
+                               QWidget* parent = nullptr);
 
 // True for an absolute http or https address, the only kind the program opens.
 bool is_web_address(const QString& url);

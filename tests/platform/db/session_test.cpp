@@ -57,7 +57,7 @@ TEST_F(SessionTest, TextOutsideGbkIsRefusedAndNothingIsStored) {
     EXPECT_EQ(session.query("select count(*) as c from t").integer("c"), 0);
 
     // The same refusal when the character is part of the SQL text itself.
-    EXPECT_FALSE(session.query(QString::fromUtf8("select '😀' as x")).ok());
+    EXPECT_FALSE(session.query(db::Sql::trusted(QString::fromUtf8("select '😀' as x"))).ok());
 }
 
 TEST_F(SessionTest, TypedBindsAndNullsReadBack) {
@@ -82,13 +82,14 @@ TEST_F(SessionTest, TypedBindsAndNullsReadBack) {
         EXPECT_EQ(rows.date_time("d"), QDateTime(QDate(2014, 5, 1), QTime(0, 0)));
         EXPECT_EQ(rows.date_time("dt"), when);
         EXPECT_EQ(rows.text("big").size(), 300);
-        ASSERT_TRUE(rows.go_to_row(1));
-        EXPECT_TRUE(rows.is_null("txt"));
-        EXPECT_EQ(rows.text("txt"), "");
-        EXPECT_EQ(rows.integer("n"), 0);
-        EXPECT_EQ(rows.real("r"), 0);
-        EXPECT_EQ(rows.date_time("d"), db::null_date_time());
-        EXPECT_EQ(rows.date_time("dt"), db::null_date_time());
+        ASSERT_EQ(rows.row_count(), 2);
+        db::Row second = rows.row(1);
+        EXPECT_TRUE(second.is_null("txt"));
+        EXPECT_EQ(second.text("txt"), "");
+        EXPECT_EQ(second.integer("n"), 0);
+        EXPECT_EQ(second.real("r"), 0);
+        EXPECT_EQ(second.date_time("d"), db::null_date_time());
+        EXPECT_EQ(second.date_time("dt"), db::null_date_time());
     }
 }
 
@@ -142,10 +143,8 @@ TEST_F(SessionTest, ThreadsNeverInterleaveAStatementAndItsRowsOrATransaction) {
         while (!stop) {
             db::Rows rows = session.query(db::Statement("select k, n from t where n>=?", {0}));
             if (!rows.ok() || rows.row_count() != 50) ++wrong;
-            for (int r = 0; r < rows.row_count(); ++r) {
-                rows.go_to_row(r);
-                if (rows.text("k") != QString::number(rows.integer("n"))) ++wrong;
-            }
+            for (const db::Row& r : rows)
+                if (r.text("k") != QString::number(r.integer("n"))) ++wrong;
         }
     });
     for (int round = 0; round < 40; ++round) {
@@ -198,4 +197,94 @@ TEST(SessionConnection, ClientCharacterSetIsGbk) {
     db::Rows rows = s.query("select @@character_set_client as c, @@character_set_results as r");
     EXPECT_EQ(rows.text("c"), "gbk");
     EXPECT_EQ(rows.text("r"), "gbk");
+}
+
+// glibc's GBK takes characters that the server's gbk does not have ("€" as
+// 0x80): they must be refused like any other character outside GBK.
+TEST_F(SessionTest, CharacterTheServerCannotKeepIsRefusedByName) {
+    for (const char* text : {"€", "价格 5€"}) {
+        db::Outcome o = session.execute(db::Statement("insert into t (k, txt) values (?, ?)", {"e", QString::fromUtf8(text)}));
+        EXPECT_FALSE(o.ok) << text;
+        EXPECT_EQ(o.error, QString::fromUtf8("文本中含有无法保存的字符“€”，请修改后再试。"));
+    }
+    EXPECT_EQ(session.query("select count(*) as c from t").integer("c"), 0);
+}
+
+// Every character the encoder accepts is stored and read back unchanged, with
+// the very bytes the encoder made. The session runs non-strict here, so that
+// a character the server cannot keep turns into "?" instead of failing its
+// whole batch.
+TEST_F(SessionTest, EveryCharacterTheEncoderAcceptsComesBackFromTheServer) {
+    ASSERT_TRUE(session.execute("create temporary table walk (cp int primary key, c varchar(4)) default charset gbk").ok);
+    ASSERT_TRUE(session.execute("set session sql_mode=''").ok);
+    std::vector<char32_t> accepted;
+    for (char32_t cp = 0; cp <= 0xFFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        if (db::encode_gbk(QString::fromUcs4(&cp, 1))) accepted.push_back(cp);
+    }
+    ASSERT_GT(accepted.size(), 21000u);
+    constexpr size_t kBatch = 500;
+    for (size_t from = 0; from < accepted.size(); from += kBatch) {
+        size_t to = std::min(accepted.size(), from + kBatch);
+        QString sql = "insert into walk (cp, c) values (?, ?)" + QString(",(?, ?)").repeated(int(to - from - 1));
+        db::Values values;
+        for (size_t i = from; i < to; ++i) {
+            values.push_back(qint64(accepted[i]));
+            values.push_back(QString::fromUcs4(&accepted[i], 1));
+        }
+        ASSERT_TRUE(session.execute(db::Statement(db::Sql::trusted(sql), values)).ok);
+    }
+    db::Rows rows = session.query("select cp, c, hex(c) as h from walk order by cp");
+    ASSERT_EQ(size_t(rows.row_count()), accepted.size()) << rows.error().toStdString();
+    QStringList differences;
+    for (const db::Row& row : rows) {
+        char32_t cp = char32_t(row.integer("cp"));
+        QString sent = QString::fromUcs4(&cp, 1);
+        QString bytes = QString::fromLatin1(db::encode_gbk(sent)->toHex().toUpper());
+        if (row.text("c") != sent || row.text("h") != bytes)
+            differences << QString("U+%1 %2 sent %3, back %4").arg(uint(cp), 4, 16, QChar('0')).arg(sent, bytes, row.text("h"));
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences:\n"
+                                       << differences.mid(0, 60).join("\n").toStdString();
+}
+
+TEST_F(SessionTest, ValueOverTheServersPacketLimitIsRefusedAndTheConnectionStays) {
+    qint64 limit = session.query("select @@max_allowed_packet as m").integer("m");
+    ASSERT_GT(limit, 0);
+    QString huge(int(limit) + 1, QChar('a'));
+    db::Outcome o = session.execute(db::Statement("insert into t (k, big) values (?, ?)", {"h", huge}));
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.error.startsWith(QString::fromUtf8("要保存的内容太大"))) << o.error.toStdString();
+    // The same for text that is all GBK double bytes, counted as bytes.
+    QString wide(int(limit / 2) + 1, QChar(0x4E2D));
+    EXPECT_FALSE(session.query(db::Statement("select length(?) as n", {wide})).ok());
+
+    EXPECT_TRUE(session.execute(db::Statement("insert into t (k, txt) values (?, ?)", {"next", "ok"})).ok);
+    EXPECT_EQ(session.query(db::Statement("select length(?) as n", {QString(1 << 20, QChar('b'))})).integer("n"), 1 << 20);
+    EXPECT_EQ(session.query("select count(*) as c from t").integer("c"), 1);
+}
+
+// The other way round: every double-byte code the server's gbk has is a
+// character the encoder accepts, with the same bytes.
+TEST_F(SessionTest, EveryDoubleByteCodeOfTheServerIsAcceptedByTheEncoder) {
+    db::Rows rows = session.query(
+        "with recursive lead (b) as (select 129 union all select b + 1 from lead where b < 254), "
+        "trail (b) as (select 64 union all select b + 1 from trail where b < 254) "
+        "select hex(char(lead.b * 256 + trail.b using gbk)) as g, "
+        "hex(convert(char(lead.b * 256 + trail.b using gbk) using utf8mb4)) as u "
+        "from lead, trail where trail.b <> 127 order by g");
+    ASSERT_EQ(rows.row_count(), 126 * 190) << rows.error().toStdString();
+    QStringList differences;
+    int kept = 0;
+    for (const db::Row& row : rows) {
+        if (row.text("u") == "3F") continue;  // not a character of the server's gbk
+        ++kept;
+        QString character = QString::fromUtf8(QByteArray::fromHex(row.text("u").toLatin1()));
+        auto bytes = db::encode_gbk(character);
+        if (!bytes || QString::fromLatin1(bytes->toHex().toUpper()) != row.text("g"))
+            differences << row.text("g") + " " + character;
+    }
+    EXPECT_GT(kept, 21000);
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences:\n"
+                                       << differences.mid(0, 60).join("\n").toStdString();
 }

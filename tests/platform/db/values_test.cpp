@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using db::Condition;
 using db::Rows;
 
@@ -57,8 +59,8 @@ TEST(RowsConversion, FailedOrEmptyRowsReadAsEmptyValues) {
     EXPECT_EQ(one.text("a"), "x");  // column names ignore case
     EXPECT_TRUE(one.is_null("B"));
     EXPECT_EQ(one.text("missing"), "");
-    EXPECT_FALSE(one.go_to_row(1));
-    EXPECT_EQ(one.current_row(), 0);
+    EXPECT_TRUE(one.row(1).is_null("a"));  // past the last row
+    EXPECT_EQ(one.row(-1).text("a"), "");
 }
 
 TEST(Gbk, EncodesWhatGbkHoldsAndRefusesTheRest) {
@@ -76,4 +78,21 @@ TEST(Gbk, EncodesWhatGbkHoldsAndRefusesTheRest) {
     QString bad;
     EXPECT_FALSE(db::encode_gbk(QString::fromUtf8("张三한"), &bad));
     EXPECT_EQ(bad, QString::fromUtf8("한"));
+}
+
+// SQL text comes from literals; a runtime string needs the explicit call.
+static_assert(!std::is_constructible_v<db::Statement, QString>);
+static_assert(!std::is_constructible_v<db::Condition, QString>);
+static_assert(!std::is_constructible_v<db::Sql, QString>);
+static_assert(!std::is_constructible_v<db::Statement, const char*>);
+static_assert(std::is_constructible_v<db::Statement, const char (&)[9]>);
+
+TEST(Rows, RangeForReadsEveryRowInOrder) {
+    Rows rows = Rows::make({"k"}, {{QString("a")}, {std::nullopt}, {QString("c")}});
+    QStringList seen;
+    for (const db::Row& r : rows) seen << (r.is_null("k") ? "-" : r.text("K"));
+    EXPECT_EQ(seen, (QStringList{"a", "-", "c"}));
+    int n = 0;
+    for (const db::Row& r : Rows::failed("x")) n += r.index() + 1;
+    EXPECT_EQ(n, 0);
 }

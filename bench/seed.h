@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/db/session.h"
+
+#include <QString>
+
+namespace bench {
+
+// The size of the large data set the benchmarks work on. The standard set:
+// 300 school accounts, each with a registration form for the demo category,
+// 10,000 participants spread over the schools in turn, three entries each
+// (30,000) over the category's items, and score records for half of the
+// entries. Other benchmarks change the numbers, for example 3,000 accounts
+// without participants, or one school with 400 participants.
+struct DataSetSize {
+    int schools = 300;
+    int participants = 10000;
+    int items_per_participant = 3;  // at most the category's item count
+    int scored_percent = 50;        // share of entries that get a score record
+};
+
+struct SeedResult {
+    bool ok = false;
+    QString error;
+    int accounts = 0;
+    int registrations = 0;
+    int participants = 0;
+    int entries = 0;
+    int scores = 0;
+};
+
+// Password of every seeded account (stored as its Argon2id hash).
+inline constexpr const char* kSeededPassword = "demo123";
+// Login name of the i-th seeded school account, counting from 1: "bench0001".
+QString seeded_account(int i);
+
+// Makes database `name` anew on the server behind the socket (as root) and
+// loads schema/wq.sql and schema/demo.sql into it. Throws std::runtime_error
+// when the server refuses.
+db::ConnectionSettings fresh_demo_database(const QString& socket, const QString& name);
+
+// Adds the data set over the first category of the catalogue already in the
+// database (the demo's) and its venue: one transaction of multi-row inserts
+// with bound values, all or nothing.
+SeedResult seed_data_set(db::Session& session, const DataSetSize& size = {});
+
+}  // namespace bench
