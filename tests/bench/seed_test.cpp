@@ -5,9 +5,9 @@
 
 namespace {
 
-qint64 count(db::Session& session, const char* sql) {
-    db::Rows rows = session.query(sql);
-    EXPECT_TRUE(rows.ok()) << sql << ": " << rows.error().toStdString();
+qint64 count(db::Session& session, const db::Sql& sql) {
+    db::Rows rows = session.query(db::Statement(sql));
+    EXPECT_TRUE(rows.ok()) << sql.text().toStdString() << ": " << rows.error().toStdString();
     return rows.integer(0);
 }
 
