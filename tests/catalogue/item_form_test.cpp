@@ -3,7 +3,9 @@
 // delete in both variants.
 
 #include "catalogue_fixture.h"
+#include "platform/ui/field_tip_balloon.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -421,6 +423,60 @@ TEST_F(ItemForm, DeleteAsksKeepsTheEntriesAndAGoneItemIsNoSuccess) {
     click(page->delete_item_button);
     EXPECT_EQ(seams.last_message(), u("删除失败！该项目已不存在。"));
     EXPECT_EQ(page->item_list->topLevelItemCount(), 1);
+}
+
+TEST_F(ItemForm, TheFourScoringBoxesShowTheirTipsOnFocus) {
+    open_page();
+    page->activateWindow();
+    QApplication::setActiveWindow(page.get());
+    choose_category("A");
+    page->scored_box->click();
+    struct Case {
+        QLineEdit* box;
+        const char* tip_start;
+    } cases[] = {
+        {page->score_titles_box, "显示在成绩录入、成绩统计页面中标题"},
+        {page->score_formula_box, "评定最后成绩的统计方法，cj1→cj10"},
+        {page->ranking_order_box, "综合成绩的排名方式，cj11→cj16"},
+        {page->score_count_box, "成绩个数，如(成绩1/时间1/成绩2/时间2)有4个成绩数。"},
+    };
+    for (const auto& c : cases) {
+        c.box->setFocus();
+        process_events();
+        EXPECT_TRUE(page->tips->isVisible()) << c.tip_start;
+        EXPECT_TRUE(page->tips->text().startsWith(u(c.tip_start))) << page->tips->text().toStdString();
+    }
+}
+
+// Without the server: nothing is stored, a category save says it failed,
+// the item saves stay silent, and nothing crashes.
+TEST_F(ItemForm, TheServerGoneBreaksNothing) {
+    item("A", "I1", {{"zdbms", 1}, {"xmdyzb", 1}});
+    open_page();
+    choose_category("A");
+    choose_item("I1");
+    g_db.close();
+    new QTreeWidgetItem(page->venue_list, {"U1", "Y"});
+    set_text(page->max_items_box, "1");
+    click(page->modify_category_button);
+    EXPECT_EQ(seams.last_message(), u("修改失败！"));
+    click(page->delete_category_button);
+    EXPECT_TRUE(seams.last_message().startsWith(u("删除失败！")));
+    seams.messages.clear();
+    click(page->modify_item_button);
+    click(page->delete_item_button);
+    page->on_item_list_right_clicked();
+    type_unscored("X", "x");
+    click(page->add_item_button);
+    EXPECT_TRUE(seams.messages.empty());
+    choose_category("B");
+    EXPECT_EQ(page->item_list->topLevelItemCount(), 0);
+    EXPECT_EQ(page->venue_list->topLevelItemCount(), 0);
+    page->enter_page();
+    EXPECT_EQ(page->category_list->topLevelItemCount(), 0);
+    ASSERT_TRUE(g_db.connect(*settings_));
+    EXPECT_EQ(stored("A", "I1").text("xmmc"), u("项目I1"));
+    EXPECT_EQ(query(db::Statement("select count(*) from wq_mxxm")).integer(0), 1);
 }
 
 }  // namespace
