@@ -2,6 +2,7 @@
 
 #include "app/login_dialog.h"
 #include "app/main_window.h"
+#include "catalogue/item_management_page.h"
 #include "model/login_state.h"
 #include "model/password.h"
 #include "printing/print_reports_page.h"
@@ -84,6 +85,7 @@ protected:
         g_db.close();
         model::login_state = {};
         ScoreEntryPage::filters = {};
+        ItemManagementPage::item_form = {};
         ScoreStatisticsPage::filters = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
