@@ -81,6 +81,7 @@ protected:
     void restart() {
         model::reset_login_state();
         ScoreEntryPage::filters = {};
+        ScoreEntryPage::state = {};
         ScoreStatisticsPage::filters = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
