@@ -94,6 +94,11 @@ public:
     void on_score_entry_grid_cursor_moved();
     void on_upload_scores_button_clicked();
 
+    // The grid rows with their texts and locks, the column count, the chosen
+    // category and item, the user and the held server time, as an upload
+    // takes them when it is confirmed.
+    scoring::UploadSnapshot take_upload_snapshot() const;
+
     bool upload_running() const { return uploading_; }
     // Runs the GUI thread's events until the running upload has ended (its
     // messages and the reload included). False on timeout.
@@ -132,7 +137,6 @@ private:
     void apply_entry_mode(int mode);
     void set_sex_filter(const QString& sex);
     void check_all_sexes();
-    scoring::UploadSnapshot take_upload_snapshot() const;
     void finish_upload(const scoring::UploadSnapshot& snapshot, const scoring::UploadResult& result);
     void join_upload();
     // The worker: stores the snapshot, then hands the result to the GUI thread.
