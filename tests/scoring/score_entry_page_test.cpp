@@ -356,4 +356,20 @@ TEST_F(ScoreEntryPageTest, ScoreColumnsAreTitledFromTheItemsTitles) {
     }
 }
 
+TEST_F(ScoreEntryPageTest, DoubleClickReachesTheCompetitionOpenerAndOpensNoEditor) {
+    form("s1", u("甲校"), kUnit);
+    entry("s1", "D1", u("人"), u("男"));
+    ScoreEntryPage& p = open_item();  // manual entry: typing edits, double-clicks do not
+    EXPECT_FALSE(p.grid->editTriggers() & QAbstractItemView::DoubleClicked);
+    std::vector<std::pair<int, int>> clicks;
+    QObject::connect(&p, &ScoreEntryPage::grid_double_clicked, [&](int r, int c) { clicks.push_back({r, c}); });
+    emit p.grid->doubleClicked(p.grid->model()->index(1, 6));
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 6}}));
+    // the cursor event keeps the current row
+    p.grid->setCurrentCell(1, 2);
+    EXPECT_EQ(ScoreEntryPage::state.g_score_entry_row, 1);
+    p.grid->setCurrentCell(-1, -1);
+    EXPECT_EQ(ScoreEntryPage::state.g_score_entry_row, 0);
+}
+
 }  // namespace
