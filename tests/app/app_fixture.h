@@ -86,6 +86,7 @@ protected:
         model::login_state = {};
         ScoreEntryPage::filters = {};
         ItemManagementPage::item_form = {};
+        ScoreEntryPage::state = {};
         ScoreStatisticsPage::filters = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
