@@ -6,7 +6,8 @@
 namespace {
 
 qint64 count(db::Session& session, const char* sql) {
-    db::Rows rows = session.query(sql);
+    // The callers pass literals only.
+    db::Rows rows = session.query(db::Statement(db::Sql::trusted(QString::fromUtf8(sql))));
     EXPECT_TRUE(rows.ok()) << sql << ": " << rows.error().toStdString();
     return rows.integer(0);
 }
