@@ -2,6 +2,7 @@
 
 #include "app/login_dialog.h"
 #include "app/main_window.h"
+#include "catalogue/designated_units_page.h"
 #include "model/login_state.h"
 #include "model/password.h"
 #include "printing/print_reports_page.h"
@@ -84,6 +85,7 @@ protected:
         ScoreStatisticsPage::filters = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
+        DesignatedUnitsPage::unit_form = {};
         g_connection_settings.database = *settings_;
         g_connection_settings.website_url = "https://www.example.org/";
         seams.messages.clear();
