@@ -1,10 +1,19 @@
 #include "app/rights_management_page.h"
 
+#include "catalogue/data_management_group.h"
+#include "catalogue/system_settings_group.h"
+
 RightsManagementPage::RightsManagementPage(QWidget* parent) : QWidget(parent) {
     setObjectName("RightsManagementPage");
+    system_settings = new SystemSettingsGroup(this);
+    system_settings->setGeometry(8, 4, 1000, 280);
+    data_management = new DataManagementGroup(this);
+    data_management->setGeometry(8, 288, 1000, 92);
 }
 
-void RightsManagementPage::load_rights_management_page() {}
+void RightsManagementPage::load_rights_management_page() {
+    system_settings->load_system_settings();
+}
 
 void RightsManagementPage::enter_page() {
     load_rights_management_page();
