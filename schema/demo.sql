@@ -96,6 +96,21 @@ INSERT INTO wq_mxjsdw (mxlb, dddw, qzcs, sfcy, jsgg, jsrq, jsbmjz, xxcjlr) VALUE
   ('A', '第一实验小学', 'Y', 'Y', '竞赛当天上午8点在学校操场检录，请带好参赛证。',
    date(now() + interval 70 day) + interval 8 hour, date(now() + interval 55 day), '');
 
+-- 育才中学 registered for the category at the demo unit, with two
+-- participants in three entries; its counts match the entries.
+INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, byyxm, byydh,
+                      ldbzsrs, ldbzsts, ldgzsrs, ldgzsts, xsbzsrs, xsbzsts, xsgzsrs, xsgzsts, dddw, user6) VALUES
+  ('xuexiao2', '育才中学', '西城区育才街12号', '100032', '010-60000004', 'A', 2, 4, 2,
+   '张伟', '13800000004', '赵强、孙丽', '13800000006', '', '', 1, 1, 0, 0, 1, 1, 1, 1, '第一实验小学', 3);
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3) VALUES
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, '2011-03-15',
+   timestampdiff(year, '2011-03-15', date(now())), 'A', 'A1', '', '', '赵强', 0),
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, '2011-03-15',
+   timestampdiff(year, '2011-03-15', date(now())), 'A', 'A2', '', '', '赵强', 0),
+  ('xuexiao2', '李小红', '女', '110102201107200022', 2, '2011-07-20',
+   timestampdiff(year, '2011-07-20', date(now())), 'A', 'A2', '', '', '孙丽', 1);
+
 -- Notices: the fifth column is filled by position.
 INSERT INTO wq_xxb VALUES
   (1, '关于开展少儿科技模型竞赛报名工作的通知',

@@ -40,10 +40,10 @@ TEST(Seeder, FillsTheDemoCatalogueWithConsistentData) {
         EXPECT_EQ(count(session, "select count(*) from wq_yhb where yhm like 'bench%' and yhlx='1' and sfsh='Y'"),
                   n.schools)
             << what;
-        EXPECT_EQ(count(session, "select count(distinct yhm, sfzh) from wq_xsbm"), n.participants) << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_xsbm"), c.entries) << what;
+        EXPECT_EQ(count(session, "select count(distinct yhm, sfzh) from wq_xsbm where yhm like 'bench%'"), n.participants) << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_xsbm where yhm like 'bench%'"), c.entries) << what;
         EXPECT_EQ(count(session, "select count(*) from wq_cjb"), c.scores) << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_bmxxb"), n.participants > 0 ? n.schools : 0) << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_bmxxb where yhm like 'bench%'"), n.participants > 0 ? n.schools : 0) << what;
         // The stored counts of each form are its persons and entries.
         EXPECT_EQ(count(session,
                         "select count(*) from wq_bmxxb b where b.csrs <> (select count(distinct sfzh) from wq_xsbm x "
@@ -88,5 +88,5 @@ TEST(Seeder, ASecondSeedingOfTheSameDatabaseFailsWholeAndAddsNothing) {
     EXPECT_FALSE(again.ok);
     EXPECT_FALSE(again.error.isEmpty());
     EXPECT_EQ(count(session, "select count(*) from wq_yhb where yhm like 'bench%'"), 3);
-    EXPECT_EQ(count(session, "select count(*) from wq_xsbm"), 20);
+    EXPECT_EQ(count(session, "select count(*) from wq_xsbm where yhm like 'bench%'"), 20);
 }
