@@ -273,3 +273,20 @@ TEST_F(DesignatedUnitsTest, SchoolsGridListsTheFormsOfTheUnitWithTheirTotal) {
     ASSERT_EQ(page->schools_grid->rowCount(), 3);
     EXPECT_EQ(cell_text(page->schools_grid, 1, 1), u("未选"));
 }
+
+TEST_F(DesignatedUnitsTest, WithTheServerGoneOnlyTheModifySaysItFailed) {
+    unit(u("甲"), u("无"));
+    page->enter_page();
+    select_unit(u("甲"));
+    g_db.close();
+    click(page->add_button);
+    EXPECT_TRUE(seams.messages.empty());
+    click(page->modify_button);
+    EXPECT_EQ(seams.last_message(), u("修改失败!"));
+    seams.messages.clear();
+    click(page->delete_button);
+    page->enter_page();
+    EXPECT_EQ(page->unit_list->count(), 0);
+    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(unit_count(), 1);
+}
