@@ -97,7 +97,7 @@ OwnDesignatedUnitSettings::UnitBoxes build_unit_boxes(QWidget* page, const BoxNa
     b.contest_date = after_label<ui::NullableDateTimeEdit>(page, name(n.contest_date), QStringLiteral("本期竞赛时间："),
                                                            c1, 164, lw, 140, 22);
     b.deadline = after_label<ui::NullableDateTimeEdit>(page, name(n.deadline), QStringLiteral("本期竞赛报名截止"), c2,
-                                                       164, lw, 140, 22);
+                                                       164, lw + 12, 140, 22);
     label(page, {}, 4, 196, 276, 16, QString::fromUtf8(n.schools_caption));
     b.schools = controls::grid(page, name(n.schools), 4, 214, 980, 66);
     b.schools->setEditTriggers(QAbstractItemView::NoEditTriggers);

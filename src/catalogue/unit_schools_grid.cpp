@@ -3,6 +3,7 @@
 #include "model/code_tables.h"
 #include "platform/ui/controls.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -15,6 +16,7 @@ void setup_schools_grid_header(QTableWidget* grid, const std::vector<SchoolsGrid
     for (const SchoolsGridColumn& c : columns) headers << c.header;
     controls::set_grid_header(grid, headers);
     for (int i = 0; i < int(columns.size()); ++i) grid->setColumnWidth(i, columns[size_t(i)].width);
+    grid->verticalHeader()->setDefaultSectionSize(20);
 }
 
 void fill_schools_grid(QTableWidget* grid, const db::Rows& rows, const std::vector<SchoolsGridColumn>& columns,
