@@ -9,6 +9,7 @@
 --   xuexiao1  demo123   单位用户  第一实验小学, audited; runs the designated unit 第一实验小学
 --   xuexiao2  demo123   单位用户  育才中学, audited
 --   xuexiao3  demo123   单位用户  光明小学, not audited yet (cannot log in until a super user audits it)
+--   xuexiao4  demo123   单位用户  希望小学, audited
 --
 -- Passwords are stored as Argon2id hashes; qelvant_hash_password prints the
 -- hash of a new password.
@@ -37,7 +38,10 @@ INSERT INTO wq_yhb (yhm, mm, yhlx, xm, xb, lxdh, gzdw, dwdz, dwdh, dzyj, qq, sfs
    'xuexiao2@example.org', '10000004', 'Y', now() - interval 40 day, NULL, ''),
   ('xuexiao3', '$argon2id$v=19$m=65536,t=2,p=1$hwyxfkgbsaQOeTyJUB69Sg$IVCSNEfHqk9xeGjPnZR4mVIJMwiz6RqqqfWSzqu9Wcw',
    '1', '陈静', '女', '13800000005', '光明小学', '南城区光明路3号', '010-60000005',
-   'xuexiao3@example.org', '', 'N', now() - interval 2 day, NULL, '新申请的帐户');
+   'xuexiao3@example.org', '', 'N', now() - interval 2 day, NULL, '新申请的帐户'),
+  ('xuexiao4', '$argon2id$v=19$m=65536,t=2,p=1$caxtLdB21gG5YhR0ocRbTQ$c6jNdYZ25b1n/3h8ArNJ0nt3XlQ8clXm/AUW0kKqCmg',
+   '1', '郑华', '男', '13800000006', '希望小学', '北城区希望路6号', '010-60000006',
+   'xuexiao4@example.org', '10000006', 'Y', now() - interval 30 day, NULL, '');
 
 INSERT INTO wq_qyb (qymc) VALUES ('东城区'), ('西城区'), ('南城区'), ('北城区');
 
@@ -96,6 +100,21 @@ INSERT INTO wq_mxjsdw (mxlb, dddw, qzcs, sfcy, jsgg, jsrq, jsbmjz, xxcjlr) VALUE
   ('A', '第一实验小学', 'Y', 'Y', '竞赛当天上午8点在学校操场检录，请带好参赛证。',
    date(now() + interval 70 day) + interval 8 hour, date(now() + interval 55 day), '');
 
+-- 育才中学 registered for the category at the demo unit, with two
+-- participants in three entries; its counts match the entries.
+INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, byyxm, byydh,
+                      ldbzsrs, ldbzsts, ldgzsrs, ldgzsts, xsbzsrs, xsbzsts, xsgzsrs, xsgzsts, dddw, user6) VALUES
+  ('xuexiao2', '育才中学', '西城区育才街12号', '100032', '010-60000004', 'A', 2, 4, 2,
+   '张伟', '13800000004', '赵强、孙丽', '13800000006', '', '', 1, 1, 0, 0, 1, 1, 1, 1, '第一实验小学', 3);
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3) VALUES
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, '2011-03-15',
+   timestampdiff(year, '2011-03-15', date(now())), 'A', 'A1', '', '', '赵强', 0),
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, '2011-03-15',
+   timestampdiff(year, '2011-03-15', date(now())), 'A', 'A2', '', '', '赵强', 0),
+  ('xuexiao2', '李小红', '女', '110102201107200022', 2, '2011-07-20',
+   timestampdiff(year, '2011-07-20', date(now())), 'A', 'A2', '', '', '孙丽', 1);
+
 -- Notices: the fifth column is filled by position.
 INSERT INTO wq_xxb VALUES
   (1, '关于开展少儿科技模型竞赛报名工作的通知',
@@ -106,14 +125,14 @@ INSERT INTO wq_xxb VALUES
    '少儿科技竞赛协会', 'Y');
 
 -- Score entry: 第一实验小学's form names the demo unit, so xuexiao1 (who runs
--- it) scores its entries; 育才中学's form names no unit, so the judge caipan1
+-- it) scores its entries; 希望小学's form names no unit, so the judge caipan1
 -- (who runs none) scores those. A few scores are stored; 李小红's record was
 -- left unsaved ('N') by the competition window and is still open.
 INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, dddw, user6) VALUES
   ('xuexiao1', '第一实验小学', '东城区学府路8号', '100010', '010-60000003', 'A', 1, 3, 3,
    '刘校长', '13900000001', '周老师', '13900000002', '第一实验小学', 5),
-  ('xuexiao2', '育才中学', '西城区育才街12号', '100020', '010-60000004', 'A', 2, 2, 2,
-   '张伟', '13900000003', '吴老师', '13900000004', '', 3);
+  ('xuexiao4', '希望小学', '北城区希望路6号', '100040', '010-60000006', 'A', 2, 2, 2,
+   '郑华', '13900000003', '吴老师', '13900000004', '', 3);
 
 INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3, user4) VALUES
   ('xuexiao1', '张小明', '男', '110101201503150011', 1, '2015-03-15', 11, 'A', 'A1', '周老师', 1, 0),
@@ -121,11 +140,11 @@ INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3, 
   ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A1', '周老师', 3, 0),
   ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A3', '周老师', 4, 0),
   ('xuexiao1', '王小刚', '男', '11010120140910003X', 1, '2014-09-10', 12, 'A', 'A1', '周老师', 5, 0),
-  ('xuexiao2', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A1', '吴老师', 1, 0),
-  ('xuexiao2', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A2', '吴老师', 2, 0),
-  ('xuexiao2', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A1', '吴老师', 3, 0);
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A1', '吴老师', 1, 0),
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A2', '吴老师', 2, 0),
+  ('xuexiao4', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A1', '吴老师', 3, 0);
 
 INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj2, scrq, scyh, sfyx) VALUES
   ('xuexiao1', '张小明', '男', '110101201503150011', 1, 'A', 'A1', 12.5, 15.3, now() - interval 1 day, 'xuexiao1', 'Y'),
   ('xuexiao1', '李小红', '女', '110101201506200022', 1, 'A', 'A1', NULL, NULL, now() - interval 1 day, 'xuexiao1', 'N'),
-  ('xuexiao2', '赵丽', '女', '110102201201050044', 2, 'A', 'A1', 20.1, 18.7, now() - interval 1 day, 'caipan1', 'Y');
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A1', 20.1, 18.7, now() - interval 1 day, 'caipan1', 'Y');

@@ -1,9 +1,16 @@
 #include "app/personal_info_page.h"
 
-PersonalInfoPage::PersonalInfoPage(QWidget* parent) : QWidget(parent) { setObjectName("PersonalInfoPage"); }
+#include "catalogue/own_unit_settings.h"
+#include "platform/ui/controls.h"
+
+PersonalInfoPage::PersonalInfoPage(QWidget* parent) : QWidget(parent) {
+    setObjectName("PersonalInfoPage");
+    own_unit_settings = new OwnDesignatedUnitSettings(this);
+    own_unit_settings->setGeometry(9, 297 - controls::kTabRowHeight, 1000, 330);
+}
 
 void PersonalInfoPage::load_personal_info_page() {}
-void PersonalInfoPage::load_own_designated_unit_settings() {}
+void PersonalInfoPage::load_own_designated_unit_settings() { own_unit_settings->load_own_designated_unit_settings(); }
 
 void PersonalInfoPage::enter_page() {
     load_personal_info_page();

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class OwnDesignatedUnitSettings;
+
 // The logged-in account's own data and, for a
 // school that runs a designated unit, that unit's settings. Its forms come
 // with the account pages and the catalogue.
@@ -16,4 +18,6 @@ public:
     void load_personal_info_page();
     // The designated-unit part of the page (the catalogue's).
     void load_own_designated_unit_settings();
+
+    OwnDesignatedUnitSettings* own_unit_settings = nullptr;  // 分组框2, below the account's box
 };

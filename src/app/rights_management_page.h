@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class DataManagementGroup;
+class SystemSettingsGroup;
+
 // The judges and super users and the system
 // settings.
 class RightsManagementPage : public QWidget {
@@ -12,5 +15,9 @@ public:
     // What every entry of the page does: the page back to its starting state.
     void enter_page();
 
+    // The settings box first, then the judges and super users.
     void load_rights_management_page();
+
+    SystemSettingsGroup* system_settings = nullptr;   // 分组框9, at the top
+    DataManagementGroup* data_management = nullptr;   // 分组框16, below it
 };

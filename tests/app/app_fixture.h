@@ -3,6 +3,7 @@
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "catalogue/item_management_page.h"
+#include "catalogue/designated_units_page.h"
 #include "model/login_state.h"
 #include "model/password.h"
 #include "printing/print_reports_page.h"
@@ -91,6 +92,7 @@ protected:
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
         CheckInReviewPage::state = {};
+        DesignatedUnitsPage::unit_form = {};
     }
 
     // As at a new start of the program.

@@ -31,6 +31,18 @@ QString refusal(const QString& bad) {
     return QStringLiteral("文本中含有无法保存的字符“%1”，请修改后再试。").arg(bad);
 }
 
+}  // namespace
+
+QString gbk_refusal(const QStringList& texts) {
+    for (const QString& text : texts) {
+        QString bad;
+        if (!encode_gbk(text, &bad)) return refusal(bad);
+    }
+    return {};
+}
+
+namespace {
+
 QString too_large(quint64 size, quint64 limit) {
     return QStringLiteral("要保存的内容太大（%1 字节），超过了数据库服务器一次能接收的 %2 字节，请减少内容后再试。")
         .arg(size)
