@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class JudgeAdminGroup;
+
 // The judges and super users and the system
 // settings.
 class RightsManagementPage : public QWidget {
@@ -12,5 +14,8 @@ public:
     // What every entry of the page does: the page back to its starting state.
     void enter_page();
 
+    JudgeAdminGroup* judge_admin_group;  // 分组框17, at the foot of the page
+
+    // The settings box first, then the judges and super users list.
     void load_rights_management_page();
 };

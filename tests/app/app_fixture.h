@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/account_management_page.h"
 #include "app/login_dialog.h"
 #include "app/main_window.h"
+#include "app/notice_management_page.h"
 #include "model/login_state.h"
 #include "model/password.h"
 #include "printing/print_reports_page.h"
@@ -84,6 +86,8 @@ protected:
         ScoreStatisticsPage::filters = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
+        AccountManagementPage::state = {};
+        NoticeManagementPage::state = {};
         g_connection_settings.database = *settings_;
         g_connection_settings.website_url = "https://www.example.org/";
         seams.messages.clear();

@@ -96,5 +96,8 @@ private:
 // *bad when given.
 std::optional<QByteArray> encode_gbk(const QString& text, QString* bad = nullptr);
 QString decode_gbk(const QByteArray& bytes);
+// The message that refuses text holding a character GBK cannot keep (the
+// character encode_gbk reported), the one a failed statement carries.
+QString unsavable_character_message(const QString& bad);
 
 }  // namespace db
