@@ -1,5 +1,6 @@
 #include "app/account_list.h"
 
+#include "app/user_form_dialog.h"
 #include "model/code_tables.h"
 #include "model/login_state.h"
 #include "platform/ui/seams.h"
@@ -59,6 +60,28 @@ bool delete_selected_account(QTreeWidget* list, QWidget* parent) {
     }
     ui::show_message(QStringLiteral("删除成功！"), ui::Icon::None, parent);
     return true;
+}
+
+void FormOpeners::open(int mode, const QString& user_name) const {
+    UserFormDialog form(UserFormDialog::Mode(mode), UserFormDialog::Origin(origin_), user_name, owner_);
+    QObject::connect(&form, &UserFormDialog::saved, owner_, reload_);
+    form.exec();
+}
+
+void FormOpeners::add() const { open(UserFormDialog::kAdd, QString()); }
+
+void FormOpeners::modify() const {
+    const QString name = selected_user_name(list_);
+    if (name.isEmpty()) {
+        ui::show_message(kChooseAccount, ui::Icon::None, owner_);
+        return;
+    }
+    open(UserFormDialog::kModify, name);
+}
+
+void FormOpeners::double_clicked() const {
+    const QString name = selected_user_name(list_);
+    if (!name.isEmpty()) open(UserFormDialog::kModify, name);
 }
 
 }  // namespace account_list

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPushButton;
 class QTreeWidget;
 class QWidget;
@@ -34,5 +36,30 @@ bool delete_selected_account(QTreeWidget* list, QWidget* parent);
 
 // The message of every action that needs a chosen account.
 inline const QString kChooseAccount = QStringLiteral("请先选择一个用户！");
+
+// The openers of the account form that both lists share: add, and modify
+// (button or double-click) of the selected account; after a save the form
+// calls reload, the owner's own list fill.
+class FormOpeners {
+public:
+    FormOpeners(int origin, std::function<void()> reload, QWidget* owner)
+        : origin_(origin), reload_(std::move(reload)), owner_(owner) {}
+    // The list whose selected account modify opens; set once it is built.
+    void attach(QTreeWidget* list) { list_ = list; }
+
+    void add() const;
+    // Without a selected account: "请先选择一个用户！".
+    void modify() const;
+    // Without a selected account: nothing.
+    void double_clicked() const;
+
+private:
+    void open(int mode, const QString& user_name) const;
+
+    QTreeWidget* list_ = nullptr;
+    int origin_;
+    std::function<void()> reload_;
+    QWidget* owner_;
+};
 
 }  // namespace account_list

@@ -31,7 +31,8 @@ const SortColumn kSortColumns[] = {
 
 }  // namespace
 
-AccountManagementPage::AccountManagementPage(QWidget* parent) : QWidget(parent) {
+AccountManagementPage::AccountManagementPage(QWidget* parent)
+    : QWidget(parent), form_openers_(UserFormDialog::kSchoolAccounts, [this] { reload_school_account_list(); }, this) {
     setObjectName("AccountManagementPage");
     search_label = controls::label(this, "透明标签107", 8, 4, 70, 24, QStringLiteral("查找学校："));
     search_box = controls::place<QLineEdit>(this, "查找用户_编辑框4", 78, 4, 160, 24);
@@ -53,6 +54,7 @@ AccountManagementPage::AccountManagementPage(QWidget* parent) : QWidget(parent) 
          QStringLiteral("申请日期"), QStringLiteral("登录日期")});
     const int widths[kColumnCount] = {40, 80, 40, 40, 60, 200, 200, 100, 100, 150, 100, 50, 120, 120};
     for (int i = 0; i < kColumnCount; ++i) account_list->setColumnWidth(i, widths[i]);
+    form_openers_.attach(account_list);
     account_list->header()->setSectionsClickable(true);
 
     connect(account_list->header(), &QHeaderView::sectionClicked, this,
@@ -112,27 +114,12 @@ void AccountManagementPage::on_school_account_selected() {
     account_list::follow_audit_flag(account_list, audit_button, cancel_audit_button);
 }
 
-void AccountManagementPage::open_user_form(int mode, const QString& user_name) {
-    UserFormDialog form(UserFormDialog::Mode(mode), UserFormDialog::kSchoolAccounts, user_name, this);
-    connect(&form, &UserFormDialog::saved, this, &AccountManagementPage::reload_school_account_list);
-    form.exec();
-}
 
-void AccountManagementPage::on_add_school_account_clicked() { open_user_form(UserFormDialog::kAdd, QString()); }
+void AccountManagementPage::on_add_school_account_clicked() { form_openers_.add(); }
 
-void AccountManagementPage::on_modify_school_account_clicked() {
-    const QString name = account_list::selected_user_name(account_list);
-    if (name.isEmpty()) {
-        ui::show_message(account_list::kChooseAccount, ui::Icon::None, this);
-        return;
-    }
-    open_user_form(UserFormDialog::kModify, name);
-}
+void AccountManagementPage::on_modify_school_account_clicked() { form_openers_.modify(); }
 
-void AccountManagementPage::on_school_account_double_clicked() {
-    const QString name = account_list::selected_user_name(account_list);
-    if (!name.isEmpty()) open_user_form(UserFormDialog::kModify, name);
-}
+void AccountManagementPage::on_school_account_double_clicked() { form_openers_.double_clicked(); }
 
 void AccountManagementPage::on_delete_school_account_clicked() {
     if (account_list::delete_selected_account(account_list, this)) reload_school_account_list();

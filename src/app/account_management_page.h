@@ -2,6 +2,8 @@
 
 #include "platform/db/statement.h"
 
+#include "app/account_list.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -63,5 +65,5 @@ public:
     void on_search_school_account_clicked();
 
 private:
-    void open_user_form(int mode, const QString& user_name);
+    account_list::FormOpeners form_openers_;
 };

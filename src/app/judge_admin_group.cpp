@@ -12,7 +12,8 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-JudgeAdminGroup::JudgeAdminGroup(QWidget* parent) : QGroupBox(parent) {
+JudgeAdminGroup::JudgeAdminGroup(QWidget* parent)
+    : QGroupBox(parent), form_openers_(UserFormDialog::kJudgesAndSuperUsers, [this] { reload_judge_admin_list(); }, this) {
     setObjectName("分组框17");
     setTitle(QStringLiteral("裁判及超级管理员用户管理"));
     account_list = controls::list_view(
@@ -23,6 +24,7 @@ JudgeAdminGroup::JudgeAdminGroup(QWidget* parent) : QGroupBox(parent) {
          QStringLiteral("申请日期")});
     const int widths[] = {40, 100, 70, 50, 60, 120, 150, 80, 100, 80, 80, 100, 110};
     for (int i = 0; i < 13; ++i) account_list->setColumnWidth(i, widths[i]);
+    form_openers_.attach(account_list);
     add_button = controls::button(this, "按钮26", 548, 200, 84, 24, QStringLiteral("增加用户"));
     delete_button = controls::button(this, "按钮27", 638, 200, 84, 24, QStringLiteral("删除用户"));
     modify_button = controls::button(this, "按钮28", 728, 200, 84, 24, QStringLiteral("修改用户"));
@@ -57,27 +59,12 @@ void JudgeAdminGroup::on_judge_admin_selected() {
     account_list::follow_audit_flag(account_list, audit_button, cancel_audit_button);
 }
 
-void JudgeAdminGroup::open_user_form(int mode, const QString& user_name) {
-    UserFormDialog form(UserFormDialog::Mode(mode), UserFormDialog::kJudgesAndSuperUsers, user_name, this);
-    connect(&form, &UserFormDialog::saved, this, &JudgeAdminGroup::reload_judge_admin_list);
-    form.exec();
-}
 
-void JudgeAdminGroup::on_add_judge_admin_clicked() { open_user_form(UserFormDialog::kAdd, QString()); }
+void JudgeAdminGroup::on_add_judge_admin_clicked() { form_openers_.add(); }
 
-void JudgeAdminGroup::on_modify_judge_admin_clicked() {
-    const QString name = account_list::selected_user_name(account_list);
-    if (name.isEmpty()) {
-        ui::show_message(account_list::kChooseAccount, ui::Icon::None, this);
-        return;
-    }
-    open_user_form(UserFormDialog::kModify, name);
-}
+void JudgeAdminGroup::on_modify_judge_admin_clicked() { form_openers_.modify(); }
 
-void JudgeAdminGroup::on_judge_admin_double_clicked() {
-    const QString name = account_list::selected_user_name(account_list);
-    if (!name.isEmpty()) open_user_form(UserFormDialog::kModify, name);
-}
+void JudgeAdminGroup::on_judge_admin_double_clicked() { form_openers_.double_clicked(); }
 
 void JudgeAdminGroup::on_delete_judge_admin_clicked() {
     if (account_list::delete_selected_account(account_list, this)) reload_judge_admin_list();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/account_list.h"
+
 #include <QGroupBox>
 
 class QPushButton;
@@ -32,5 +34,5 @@ public:
     void on_cancel_audit_judge_admin_clicked();
 
 private:
-    void open_user_form(int mode, const QString& user_name);
+    account_list::FormOpeners form_openers_;
 };

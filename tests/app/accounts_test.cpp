@@ -4,6 +4,9 @@
 // column.
 #include "app_fixture.h"
 
+#include "app/main_window.h"
+#include "app/rights_management_page.h"
+
 #include "app/account_management_page.h"
 #include "app/judge_admin_group.h"
 #include "app/personal_info_group.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/crlf_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTest>
@@ -684,6 +688,69 @@ TEST_F(AccountsTest, PersonalInfoShowsTheAccountWithoutItsPasswordAndSavesExactl
     admin.execute("delete from wq_yhb");
     click(box->modify_button);
     EXPECT_EQ(seams.last_message(), u("修改失败!"));
+}
+
+// ---- the demo data set ---------------------------------------------------------
+
+class DemoAccountsTest : public AppFixture {
+protected:
+    static void SetUpTestSuite() { make_database("app_accounts_demo"); }
+    static void TearDownTestSuite() { drop_database(); }
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        admin.execute("delete from wq_bbb");
+        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
+        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+        run_sql_script(*settings_, demo.readAll());
+    }
+};
+
+TEST_F(DemoAccountsTest, AdminSeesTheUnauditedSchoolFirstAndAuditingItLetsItLogIn) {
+    {
+        auto w = log_in("admin", "admin123", 2);
+        ASSERT_TRUE(w->ready());
+        w->main_tab->setCurrentIndex(MainWindow::kAccountManagementPage);
+        QTreeWidget* list = w->account_management_page->account_list;
+        ASSERT_GT(list->topLevelItemCount(), 0);
+        EXPECT_EQ(list->topLevelItem(0)->text(1), "xuexiao3");
+        EXPECT_EQ(list->topLevelItem(0)->text(3), "N");
+        list->setCurrentItem(list->topLevelItem(0));
+        click(w->account_management_page->audit_button);
+        EXPECT_EQ(seams.last_message(), u("xuexiao3，已审核。"));
+
+        w->main_tab->setCurrentIndex(MainWindow::kRightsManagementPage);
+        EXPECT_EQ(column(w->rights_management_page->judge_admin_group->account_list, 1), QStringList{"caipan1"});
+    }
+    restart();
+    auto school = log_in("xuexiao3", "demo123", 0);
+    EXPECT_TRUE(school->ready());
+}
+
+TEST_F(DemoAccountsTest, SignUpFromTheLoginDialogShowsInTheAuditStatus) {
+    LoginDialog login;
+    when_modal_opens<SignUpDialog>([](SignUpDialog& d) {
+        SignUpValues v;
+        v.unit = u("新开小学");
+        fill(d, v);
+        click(d.submit_button);
+    });
+    click(login.sign_up_button);
+    EXPECT_EQ(seams.last_message(), u("申请成功！"));
+    SignUpDialog again(&login);
+    QStringList schools, flags, dates;
+    when_modal_opens<AuditStatusWindow>([&](AuditStatusWindow& w) {
+        schools = column(w.list, 1);
+        flags = column(w.list, 2);
+        dates = column(w.list, 3);
+    });
+    click(again.audit_status_button);
+    ASSERT_FALSE(schools.isEmpty());
+    EXPECT_EQ(schools.first(), u("新开小学"));
+    EXPECT_EQ(flags.first(), "N");
+    EXPECT_EQ(dates.first(), g_server_now.toString("yyyy-MM-dd "));
+    EXPECT_TRUE(schools.contains(u("光明小学")));
+    EXPECT_FALSE(schools.contains(u("少儿科技竞赛协会")));
 }
 
 }  // namespace
