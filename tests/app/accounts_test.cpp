@@ -690,6 +690,27 @@ TEST_F(AccountsTest, PersonalInfoShowsTheAccountWithoutItsPasswordAndSavesExactl
     EXPECT_EQ(seams.last_message(), u("修改失败!"));
 }
 
+TEST_F(SchoolAccountsTest, WithTheServerGoneListsEmptyAndSavesFailQuietlyOrWithTheirMessage) {
+    page.enter_page();
+    select_row(page.account_list, "b");
+    g_user_name = "a";
+    PersonalInfoPage info;
+    info.enter_page();
+    g_db.close();
+    click(page.audit_button);
+    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(page.account_list->currentItem()->text(3), "N");
+    page.reload_school_account_list();
+    EXPECT_EQ(page.account_list->topLevelItemCount(), 0);
+    info.enter_page();  // the boxes keep what they held
+    EXPECT_EQ(info.personal_info_group->user_name_edit->text(), "a");
+    click(info.personal_info_group->modify_button);
+    EXPECT_EQ(seams.last_message(), u("修改失败!"));
+    RightsManagementPage rights;
+    rights.enter_page();
+    EXPECT_EQ(rights.judge_admin_group->account_list->topLevelItemCount(), 0);
+}
+
 // ---- the demo data set ---------------------------------------------------------
 
 class DemoAccountsTest : public AppFixture {
