@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class OwnDesignatedUnitSettings;
+class PersonalInfoGroup;
 
 // The logged-in account's own data and, for a
 // school that runs a designated unit, that unit's settings. Its forms come
@@ -15,6 +16,9 @@ public:
     // What every entry of the page does: the account's data and its unit's settings loaded.
     void enter_page();
 
+    PersonalInfoGroup* personal_info_group;  // 分组框4, the upper box
+
+    // The account's own data, in the upper box.
     void load_personal_info_page();
     // The designated-unit part of the page (the catalogue's).
     void load_own_designated_unit_settings();

@@ -1,5 +1,6 @@
 #include "app/rights_management_page.h"
 
+#include "app/judge_admin_group.h"
 #include "catalogue/access_export.h"
 #include "catalogue/data_management_group.h"
 #include "catalogue/system_settings_group.h"
@@ -14,10 +15,13 @@ RightsManagementPage::RightsManagementPage(QWidget* parent) : QWidget(parent) {
     data_management->setGeometry(8, 288, 1000, 92);
     connect(data_management->export_to_access_button, &QPushButton::clicked, this,
             [this] { catalogue::on_export_to_access_clicked(this); });
+    judge_admin_group = new JudgeAdminGroup(this);
+    judge_admin_group->setGeometry(8, 396, 1000, 232);
 }
 
 void RightsManagementPage::load_rights_management_page() {
     system_settings->load_system_settings();
+    judge_admin_group->reload_judge_admin_list();
 }
 
 void RightsManagementPage::enter_page() {

@@ -4,6 +4,7 @@
 
 class DataManagementGroup;
 class SystemSettingsGroup;
+class JudgeAdminGroup;
 
 // The judges and super users and the system
 // settings.
@@ -15,7 +16,9 @@ public:
     // What every entry of the page does: the page back to its starting state.
     void enter_page();
 
-    // The settings box first, then the judges and super users.
+    JudgeAdminGroup* judge_admin_group = nullptr;  // 分组框17, at the foot of the page
+
+    // The settings box first, then the judges and super users list.
     void load_rights_management_page();
 
     SystemSettingsGroup* system_settings = nullptr;   // 分组框9, at the top
