@@ -5,9 +5,9 @@
 
 namespace {
 
-qint64 count(db::Session& session, const char* sql) {
+qint64 count(db::Session& session, const db::Statement& sql) {
     db::Rows rows = session.query(sql);
-    EXPECT_TRUE(rows.ok()) << sql << ": " << rows.error().toStdString();
+    EXPECT_TRUE(rows.ok()) << sql.sql().toStdString() << ": " << rows.error().toStdString();
     return rows.integer(0);
 }
 
