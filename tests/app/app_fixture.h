@@ -4,8 +4,10 @@
 #include "app/main_window.h"
 #include "model/login_state.h"
 #include "model/password.h"
+#include "model/registration_context.h"
 #include "printing/print_reports_page.h"
 #include "ranking/score_statistics_page.h"
+#include "registration/registration_page.h"
 #include "scoring/score_entry_page.h"
 #include "support/recording_seams.h"
 #include "support/test_db.h"
@@ -84,6 +86,8 @@ protected:
         ScoreStatisticsPage::filters = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
+        g_registration_context = {};
+        RegistrationPage::state = {};
         g_connection_settings.database = *settings_;
         g_connection_settings.website_url = "https://www.example.org/";
         seams.messages.clear();
