@@ -7,7 +7,7 @@
 --   admin     admin123  超级用户  the system's own super user
 --   caipan1   demo123   裁判用户  a judge
 --   xuexiao1  demo123   单位用户  第一实验小学, audited; runs the designated unit 第一实验小学
---   xuexiao2  demo123   单位用户  育才中学, audited
+--   xuexiao2  demo123   单位用户  育才中学, audited; registered for the category with 25 participants
 --   xuexiao3  demo123   单位用户  光明小学, not audited yet (cannot log in until a super user audits it)
 --
 -- Passwords are stored as Argon2id hashes; qelvant_hash_password prints the
@@ -104,3 +104,37 @@ INSERT INTO wq_xxb VALUES
   (2, '定点单位竞赛安排',
    '第一实验小学为本届竞赛定点单位，竞赛公告请在报名页面选择定点单位后查看。',
    '少儿科技竞赛协会', 'Y');
+
+-- 育才中学 (xuexiao2) has registered for the category at the demo unit, in
+-- the group 初中, with 25 participants: two pages of the entry grid. Every
+-- participant takes part in A1; some also in A4 (with a remark) and A5 (with
+-- a partner).
+INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, byyxm, byydh,
+                      ldbzsrs, ldbzsts, ldgzsrs, ldgzsts, xsbzsrs, xsbzsts, xsgzsrs, xsgzsts, dddw, user5, user6) VALUES
+  ('xuexiao2', '育才中学', '西城区育才街12号', '100032', '010-60000004', 'A', 2, 30, 0,
+   '张伟、刘洋', '13800000004', '孙老师', '13900000011', '', '',
+   2, 3, 1, 3, 12, 3, 13, 3, '第一实验小学', '', 0);
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3)
+WITH RECURSIVE seq (n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 25),
+person AS (
+  SELECT n,
+         concat(elt(1 + mod(n, 10), '王', '李', '张', '刘', '陈', '杨', '赵', '黄', '周', '吴'),
+                elt(1 + mod(n * 7, 12), '子涵', '浩然', '雨桐', '梓轩', '欣怡', '宇航', '思琪', '俊杰',
+                    '佳怡', '天佑', '诗雨', '明轩')) AS xsxm,
+         if(mod(n, 2) = 1, '男', '女') AS xb,
+         date('2011-09-01') + interval (n * 23) day AS csny
+  FROM seq)
+SELECT 'xuexiao2', xsxm, xb, concat('110102', date_format(csny, '%Y%m%d'), lpad(n, 3, '0'), mod(n, 10)),
+       2, csny, timestampdiff(year, csny, date(now())), 'A', item.mxxm,
+       if(item.mxxm = 'A4', concat('作品：', elt(1 + mod(n, 4), '未来城市', '太空家园', '海底世界', '绿色校园')), ''),
+       if(item.mxxm = 'A5', concat('同组第', ceil(n / 2), '组'), ''),
+       '孙老师', n - 1
+FROM person
+JOIN (SELECT 'A1' AS mxxm UNION ALL SELECT 'A4' UNION ALL SELECT 'A5') AS item
+  ON item.mxxm = 'A1' OR (item.mxxm = 'A4' AND mod(n, 3) = 0) OR (item.mxxm = 'A5' AND n <= 8);
+
+-- The form's counts, as the program recounts them after every change of entries.
+UPDATE wq_bmxxb SET
+  csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
+  user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb);

@@ -155,6 +155,42 @@ TEST_F(DemoDataTest, ItemsAreOpenToRecognisedGroupsAndScoredOnesAreComplete) {
     EXPECT_EQ(teams, 1);
 }
 
+TEST_F(DemoDataTest, ARegistrationFillsTwoGridPagesWithEntriesOpenToItsGroup) {
+    db::Rows form = query(
+        "select b.yhm, b.zb, b.csrs, b.user6, b.dddw, b.mxlb from wq_bmxxb b, wq_yhb a "
+        "where a.yhm=b.yhm and a.yhlx='1' and a.sfsh='Y'");
+    ASSERT_EQ(form.row_count(), 1);
+    EXPECT_GT(form.integer("csrs"), 20);  // more than one page of 20
+    EXPECT_LE(form.integer("csrs"), 40);
+    db::Rows counts = query(db::Statement(
+        "select count(distinct sfzh) as people, count(*) as entries, min(zb) as lo, max(zb) as hi, "
+        "count(distinct user3) as orders from wq_xsbm where yhm=? and lbdm=?",
+        {form.text("yhm"), form.text("mxlb")}));
+    EXPECT_EQ(counts.integer("people"), form.integer("csrs"));
+    EXPECT_EQ(counts.integer("entries"), form.integer("user6"));
+    EXPECT_EQ(counts.integer("orders"), form.integer("csrs"));
+    EXPECT_EQ(counts.integer("lo"), form.integer("zb"));
+    EXPECT_EQ(counts.integer("hi"), form.integer("zb"));
+    // Each entry's item is open to the form's group; remarks and partners
+    // only where the item has those columns.
+    db::Rows entries = query(db::Statement(
+        "select m.xmdyzb, m.xmpl, m.tzbz, x.xmpl as remark, x.tzbz as partner from wq_xsbm x, wq_mxxm m "
+        "where m.lbdm=x.lbdm and m.mxxm=x.mxxm and x.yhm=?",
+        {form.text("yhm")}));
+    ASSERT_EQ(entries.row_count(), form.integer("user6"));
+    for (const db::Row& e : entries) {
+        EXPECT_TRUE(model::applicable_groups::contains_group(e.integer("xmdyzb"), form.integer("zb")));
+        if (e.text("xmpl") != "Y") EXPECT_EQ(e.text("remark"), "");
+        if (e.text("tzbz") != "Y") EXPECT_EQ(e.text("partner"), "");
+    }
+    // The chosen unit is one the category offers.
+    db::Rows venue = query(db::Statement(
+        "select count(*) as n from wq_mxjsdw v, wq_dddw d where v.dddw=d.dwmc and v.mxlb=? and v.dddw=? "
+        "and d.user2<>'' and d.user2<>'无' and (v.qzcs='Y' or v.sfcy='Y')",
+        {form.text("mxlb"), form.text("dddw")}));
+    EXPECT_EQ(venue.integer("n"), 1);
+}
+
 TEST_F(DemoDataTest, NoticesKeepTheirLineBreaksAndFifthColumn) {
     db::Rows rows = query("select xh, bt, nr, sfxs from wq_xxb order by xh");
     ASSERT_EQ(rows.row_count(), 2);
