@@ -39,15 +39,27 @@ TEST(Seeder, FillsTheDemoCatalogueWithConsistentData) {
         EXPECT_EQ(count(session, "select count(*) from wq_yhb where yhm like 'bench%' and yhlx='1' and sfsh='Y'"),
                   n.schools)
             << what;
-        EXPECT_EQ(count(session, "select count(distinct yhm, sfzh) from wq_xsbm"), n.participants) << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_xsbm"), c.entries) << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_cjb"), c.scores) << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_bmxxb"), n.participants > 0 ? n.schools : 0) << what;
+        EXPECT_EQ(count(session, "select count(distinct yhm, sfzh) from wq_xsbm where yhm like 'bench%'"), n.participants) << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_xsbm where yhm like 'bench%'"), c.entries) << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_cjb where yhm like 'bench%'"), c.scores) << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_bmxxb where yhm like 'bench%'"), n.participants > 0 ? n.schools : 0) << what;
         // The stored counts of each form are its persons and entries.
         EXPECT_EQ(count(session,
                         "select count(*) from wq_bmxxb b where b.csrs <> (select count(distinct sfzh) from wq_xsbm x "
                         "where x.yhm=b.yhm and x.lbdm=b.mxlb) or b.user6 <> (select count(*) from wq_xsbm x "
                         "where x.yhm=b.yhm and x.lbdm=b.mxlb)"),
+                  0)
+            << what;
+        // A participant's registration order is one, from 0, on all its rows,
+        // so that the grids page one row per participant.
+        EXPECT_EQ(count(session,
+                        "select count(*) from (select yhm, sfzh from wq_xsbm group by yhm, sfzh "
+                        "having count(distinct user3) > 1) t"),
+                  0)
+            << what;
+        EXPECT_EQ(count(session,
+                        "select count(*) from (select yhm from wq_xsbm group by yhm "
+                        "having min(user3) <> 0 or max(user3) <> count(distinct sfzh) - 1) t"),
                   0)
             << what;
         // Every entry is for an item of the catalogue, every score for an entry.
@@ -87,5 +99,5 @@ TEST(Seeder, ASecondSeedingOfTheSameDatabaseFailsWholeAndAddsNothing) {
     EXPECT_FALSE(again.ok);
     EXPECT_FALSE(again.error.isEmpty());
     EXPECT_EQ(count(session, "select count(*) from wq_yhb where yhm like 'bench%'"), 3);
-    EXPECT_EQ(count(session, "select count(*) from wq_xsbm"), 20);
+    EXPECT_EQ(count(session, "select count(*) from wq_xsbm where yhm like 'bench%'"), 20);
 }
