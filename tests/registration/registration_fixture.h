@@ -32,6 +32,8 @@ protected:
         window = log_in("xuexiao", "pw", 0);
         EXPECT_TRUE(window->ready());
         window->main_tab->setCurrentIndex(MainWindow::kRegistrationPage);
+        // Today inside the settings row's period, whatever the server's clock says.
+        g_server_now = QDateTime(QDate(2026, 6, 15), QTime(10, 0));
         return window->registration_page;
     }
 

@@ -303,7 +303,19 @@ TEST_F(RegistrationPageTest, InsertStoresEveryColumnAndTurnsThePageIntoAnExistin
     click(page->confirm_button);
     EXPECT_EQ(seams.last_message(), u("各项目都须填写完整!!!"));
     EXPECT_EQ(stored_form().row_count(), 0);
-    enter_text(page->lodging_edits[3], "4");
+    // whole numbers only, typed or pasted
+    enter_text(page->lodging_edits[3], "4x");
+    EXPECT_EQ(page->lodging_edits[3]->text(), "4");
+
+    // Another client stores this school's form first: the insert fails
+    // silently and the page stays without a form.
+    form("M", 2);
+    seams.messages.clear();
+    click(page->confirm_button);
+    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(g_registration_context.g_reg_form_mode, 1);
+    EXPECT_EQ(page->confirm_button->text(), u("报名"));
+    admin.execute("delete from wq_bmxxb");
 
     seams.messages.clear();
     click(page->confirm_button);  // caretaker boxes empty: not required
@@ -586,6 +598,31 @@ TEST_F(RegistrationPageTest, ClearingTheSelectionEmptiesTheFormButKeepsModeButto
     EXPECT_EQ(entry_buttons(page), kAllOn);
     EXPECT_EQ(g_registration_context.g_reg_form_mode, 2);
     EXPECT_EQ(g_registration_context.g_category_reg_start, QDateTime(QDate(2026, 2, 1), QTime(8, 30)));
+}
+
+TEST_F(RegistrationPageTest, WithTheServerGoneEveryOperationStaysSilentAndNothingBreaks) {
+    RegistrationPage* page = one_participant();
+    ASSERT_EQ(page->entry_grid->rowCount(), 2);
+    g_db.close();
+    seams.messages.clear();
+    seams.answers = {true, true};
+    click(page->confirm_button);            // the update fails
+    click(page->delete_form_button);        // the delete fails
+    click(page->school_default_button);     // the account is not read
+    click(page->next_page_button);          // one page only: refused
+    page->on_registration_page_number_key_pressed(Qt::Key_Return);
+    EXPECT_TRUE(seams.messages.empty()) << seams.message_texts().join(' ').toStdString();
+    EXPECT_EQ(page->school_edit->text(), u("实验小学"));
+    page->load_entered_students_page();     // the page statement fails: header only
+    EXPECT_EQ(page->entry_grid->rowCount(), 1);
+    page->category_list->clearSelection();
+    choose_category(page);                  // every read fails: the empty form
+    EXPECT_EQ(page->school_edit->text(), "");
+    EXPECT_EQ(g_registration_context.g_reg_form_mode, 2);
+    EXPECT_TRUE(seams.messages.empty());
+    window->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
+    window->main_tab->setCurrentIndex(MainWindow::kRegistrationPage);
+    EXPECT_EQ(page->category_list->topLevelItemCount(), 0);
 }
 
 }  // namespace
