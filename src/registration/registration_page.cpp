@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +196,7 @@ RegistrationPage::RegistrationPage(QWidget* parent) : QWidget(parent), print_sou
     entry_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     entry_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     entry_grid->setColumnCount(0);
+    entry_grid->verticalHeader()->setDefaultSectionSize(22);
 
     add_button = button(this, "按钮11", 8, 580, 72, 24, QStringLiteral("添加"));
     delete_button = button(this, "按钮12", 88, 580, 72, 24, QStringLiteral("删除"));

@@ -512,6 +512,10 @@ TEST_F(RegistrationPageTest, PagesOf20InRegistrationOrderWithTheSharedCounterAnd
         EXPECT_EQ(grid->rowCount(), s.rows + 1);
         EXPECT_EQ(cell_text(grid, 1, 0), QString::number(s.first_number));
     }
+    if (qEnvironmentVariableIsSet("REGISTRATION_PAGE_IMAGE")) {
+        window->show();
+        page->grab().save(qEnvironmentVariable("REGISTRATION_PAGE_IMAGE"));
+    }
     // Other keys do nothing.
     page->page_box->setText("2");
     page->on_registration_page_number_key_pressed(Qt::Key_A);

@@ -168,12 +168,12 @@ TEST_F(RegistrationPrintTest, FormRowsKeepTheirBlanksAndBracketsAndTheLastPageLi
     // Read back from the PDF.
     const QString text = pdf_text(shown.pdf);
     // (NFKC maps the full-width brackets and colons to ASCII; some CJK
-    // characters come back as radicals, so the pieces avoid them.)
-    for (const QString& piece : {u("科技模型"), u("报名表"), u("打印日期：2026年5月9日"), u("(盖章有效)"),
+    // characters come back as radicals, so the fragments avoid them.)
+    for (const QString& fragment : {u("科技模型"), u("报名表"), u("打印日期：2026年5月9日"), u("(盖章有效)"),
                                  u("|实际人数|3人（共3项）"), u("王领队()"), u("男（1）人（2）天 女（3）人（4）天"),
                                  u("单位盖章处"), u("项目4"), number(3)})
-        EXPECT_TRUE(text.contains(piece.normalized(QString::NormalizationForm_KC)))
-            << piece.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(fragment.normalized(QString::NormalizationForm_KC)))
+            << fragment.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(pdf_page_count(shown.pdf), 1);
     const QSizeF size = pdf_page_size(shown.pdf);
     EXPECT_GT(size.width(), size.height());  // landscape
