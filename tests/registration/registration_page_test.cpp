@@ -1,9 +1,11 @@
 #include "registration_fixture.h"
 
+#include "platform/ui/field_tip_balloon.h"
 #include "registration/entry_grid.h"
 #include "registration/registration_period.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -449,6 +451,20 @@ TEST_F(RegistrationPageTest, DefaultButtonsCopyTheAccountsUnitData) {
     EXPECT_EQ(page->school_edit->text(), u("实验小学"));
     EXPECT_EQ(page->address_edit->text(), u("学府路8号"));
     EXPECT_EQ(page->phone_edit->text(), "010-6000");
+}
+
+TEST_F(RegistrationPageTest, NameFieldsShowTheSeparatorTip) {
+    RegistrationPage* page = open_page();
+    window->show();
+    for (QLineEdit* e : {page->leaders_edit, page->coaches_edit, page->caretakers_edit}) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &in);
+        EXPECT_TRUE(page->name_tips->isVisible()) << e->objectName().toStdString();
+        EXPECT_EQ(page->name_tips->text(), u("有多人名字时，请用顿号（、）格开"));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &out);
+        EXPECT_FALSE(page->name_tips->isVisible());
+    }
 }
 
 TEST_F(RegistrationPageTest, PagesOf20InRegistrationOrderWithTheSharedCounterAndItsBounds) {
