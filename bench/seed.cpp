@@ -40,6 +40,7 @@ public:
         QString one = "(" + QStringList(columns_.size(), QStringLiteral("?")).join(',') + ")";
         QString sql = "insert into " + table_ + " (" + columns_.join(',') + ") values " +
                       QStringList(pending_rows_, one).join(',');
+        // table and column names are the seeder's own fixed ones; the values are bound
         db::Outcome o = session_.execute(db::Statement(db::Sql::trusted(sql), std::move(pending_)));
         pending_ = {};
         pending_rows_ = 0;

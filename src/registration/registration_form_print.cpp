@@ -39,7 +39,6 @@ bool is_past_last_page(const QString& page_text, const QString& page_count_text)
 }
 
 void lay_out_registration_form(print::PrintTable& t, const RegistrationFormPrint& f) {
-    using namespace print;
     const int R = int(f.grid.size());
     const int n = f.grid_columns;
     const int k = n - kPersonColumns;
@@ -52,38 +51,38 @@ void lay_out_registration_form(print::PrintTable& t, const RegistrationFormPrint
     // width the item columns would have.
     const int columns = std::max(n, kFormColumns);
 
-    PrintPageSetup setup = get_page_setup(t);
-    setup[PrintPageSetup::kPaper] = PrintPageSetup::kPaperA4;
-    setup[PrintPageSetup::kOrientation] = PrintPageSetup::kLandscape;
-    setup[PrintPageSetup::kMarginLeft] = 100;
-    setup[PrintPageSetup::kMarginTop] = 80;
-    setup[PrintPageSetup::kMarginRight] = 100;
-    setup[PrintPageSetup::kMarginBottom] = 80;
-    setup[PrintPageSetup::kRowsPerPage] = 0;
-    set_page_setup(t, setup);
-    clear_table(t, 0, 0);
-    set_row_count(t, rows);
-    set_column_count(t, 1, columns);
+    print::PrintPageSetup setup = t.get_page_setup();
+    setup[print::PrintPageSetup::kPaper] = print::PrintPageSetup::kPaperA4;
+    setup[print::PrintPageSetup::kOrientation] = print::PrintPageSetup::kLandscape;
+    setup[print::PrintPageSetup::kMarginLeft] = 100;
+    setup[print::PrintPageSetup::kMarginTop] = 80;
+    setup[print::PrintPageSetup::kMarginRight] = 100;
+    setup[print::PrintPageSetup::kMarginBottom] = 80;
+    setup[print::PrintPageSetup::kRowsPerPage] = 0;
+    t.set_page_setup(setup);
+    t.clear_table(0, 0);
+    t.set_row_count(rows);
+    t.set_column_count(columns);
 
     const int person_widths[kPersonColumns] = {120, 420, 180, 120, 260, 120, 120};
-    for (int c = 0; c < kPersonColumns; ++c) set_column_width(t, c + 1, 1, person_widths[c]);
-    set_column_width(t, kPersonColumns + 1, columns - kPersonColumns, kItemColumnsWidth / (columns - kPersonColumns));
+    for (int c = 0; c < kPersonColumns; ++c) t.set_column_width(c + 1, 1, person_widths[c]);
+    t.set_column_width(kPersonColumns + 1, columns - kPersonColumns, kItemColumnsWidth / (columns - kPersonColumns));
 
     // Title.
-    merge_cells(t, 1, 1, 1, kSpan);
-    set_cell_text(t, 1, 1, f.category_name + QStringLiteral("——报名表"));
-    set_row_height(t, 1, 1, 100);
-    set_font_name(t, 1, 1, 1, kSpan, QStringLiteral("黑体"));
-    set_font_size(t, 1, 1, 1, kSpan, 60);
-    set_alignment(t, 1, 1, 1, kSpan, kCentred);
+    t.merge_cells(1, 1, 1, kSpan);
+    t.set_cell_text(1, 1, f.category_name + QStringLiteral("——报名表"));
+    t.set_row_height(1, 1, 100);
+    t.set_font_name(1, 1, 1, kSpan, QStringLiteral("黑体"));
+    t.set_font_size(1, 1, 1, kSpan, 60);
+    t.set_alignment(1, 1, 1, kSpan, kCentred);
 
     // Print date and page.
-    merge_cells(t, 2, 1, 1, 3);
-    set_cell_text(t, 2, 1, QStringLiteral("打印日期：") + model::format_date_cn(f.print_date));
-    set_alignment(t, 2, 1, 1, 3, kLeft);
-    merge_cells(t, 2, 4, 1, kSpan);
-    set_cell_text(t, 2, 4, QStringLiteral("页 数：") + f.page_text + QStringLiteral(" / ") + f.page_count_text);
-    set_alignment(t, 2, 4, 1, kSpan, kRight);
+    t.merge_cells(2, 1, 1, 3);
+    t.set_cell_text(2, 1, QStringLiteral("打印日期：") + model::format_date_cn(f.print_date));
+    t.set_alignment(2, 1, 1, 3, kLeft);
+    t.merge_cells(2, 4, 1, kSpan);
+    t.set_cell_text(2, 4, QStringLiteral("页 数：") + f.page_text + QStringLiteral(" / ") + f.page_count_text);
+    t.set_alignment(2, 4, 1, kSpan, kRight);
 
     // The form.
     const QString caretaker = f.caretakers + (f.caretaker_phones.isEmpty()
@@ -101,32 +100,32 @@ void lay_out_registration_form(print::PrintTable& t, const RegistrationFormPrint
     };
     for (int i = 0; i < 6; ++i) {
         const int r = 3 + i;
-        merge_cells(t, r, 1, 1, 2);
-        merge_cells(t, r, 3, 1, 5);
-        merge_cells(t, r, 8, 1, m + 1);
-        merge_cells(t, r, 9 + m, 1, kSpan);
-        set_cell_text(t, r, 1, form_rows[i][0]);
-        set_cell_text(t, r, 3, form_rows[i][1]);
-        set_cell_text(t, r, 8, form_rows[i][2]);
-        set_cell_text(t, r, 9 + m, form_rows[i][3]);
+        t.merge_cells(r, 1, 1, 2);
+        t.merge_cells(r, 3, 1, 5);
+        t.merge_cells(r, 8, 1, m + 1);
+        t.merge_cells(r, 9 + m, 1, kSpan);
+        t.set_cell_text(r, 1, form_rows[i][0]);
+        t.set_cell_text(r, 3, form_rows[i][1]);
+        t.set_cell_text(r, 8, form_rows[i][2]);
+        t.set_cell_text(r, 9 + m, form_rows[i][3]);
         for (auto [column, span] : {std::pair{1, 2}, std::pair{8, m + 1}}) {
-            set_bold(t, r, column, 1, span, 1);
-            set_alignment(t, r, column, 1, span, kCentred);
+            t.set_bold(r, column, 1, span, 1);
+            t.set_alignment(r, column, 1, span, kCentred);
         }
     }
 
     // The participants of the shown page, header first.
     for (int j = 0; j < R; ++j)
-        for (int i = 0; i < n && i < f.grid[size_t(j)].size(); ++i) set_cell_text(t, j + 9, i + 1, f.grid[size_t(j)][i]);
+        for (int i = 0; i < n && i < f.grid[size_t(j)].size(); ++i) t.set_cell_text(j + 9, i + 1, f.grid[size_t(j)][i]);
     if (R > 0) {
-        set_bold(t, 9, 1, 1, columns, 1);
-        set_alignment(t, 9, 1, 1, columns, kCentred);
+        t.set_bold(9, 1, 1, columns, 1);
+        t.set_alignment(9, 1, 1, columns, kCentred);
     }
     if (R > 1) {
-        set_alignment(t, 10, 1, R - 1, 2, kLeft);
-        set_alignment(t, 10, 3, R - 1, 2, kCentred);
-        set_alignment(t, 10, 5, R - 1, 1, kLeft);
-        set_alignment(t, 10, 6, R - 1, columns - 5, kCentred);
+        t.set_alignment(10, 1, R - 1, 2, kLeft);
+        t.set_alignment(10, 3, R - 1, 2, kCentred);
+        t.set_alignment(10, 5, R - 1, 1, kLeft);
+        t.set_alignment(10, 6, R - 1, columns - 5, kCentred);
     }
 
     // The item list and the stamps, on the last page only.
@@ -134,13 +133,13 @@ void lay_out_registration_form(print::PrintTable& t, const RegistrationFormPrint
         QString text = QStringLiteral("项目说明：") + QString(47, ' ') + QStringLiteral("单位盖章处") + QString(41, ' ') +
                        QStringLiteral("上级部门盖章处") + "\r\n";
         for (const QString& item : f.items) text += item + "\r\n";
-        merge_cells(t, R + 9, 1, 1, kSpan);
-        set_cell_text(t, R + 9, 1, text);
-        set_row_height(t, R + 9, 1, 42 * int(f.items.size()) + 80);
+        t.merge_cells(R + 9, 1, 1, kSpan);
+        t.set_cell_text(R + 9, 1, text);
+        t.set_row_height(R + 9, 1, 42 * int(f.items.size()) + 80);
     }
 
-    set_borders(t, 3, 1, R + 6, columns, 63);
-    if (past) set_borders(t, R + 9, 1, 1, columns, 63);
+    t.set_borders(3, 1, R + 6, columns, 63);
+    if (past) t.set_borders(R + 9, 1, 1, columns, 63);
 }
 
 }  // namespace registration

@@ -652,5 +652,5 @@ void RegistrationPage::on_print_registration_form_clicked() {
         for (const db::Row& item : items) form.items << item.text("mxxm") + QStringLiteral("：") + item.text("xmmc");
     }
     registration::lay_out_registration_form(*print_source, form);
-    print::print_with_preview(*print_source, entry_grid);
+    print_source->print_with_preview(entry_grid);
 }
