@@ -123,7 +123,7 @@ TEST_F(ScoreEntryPageTest, ChoicesResetWhatTheyShouldAndKeepTheRest) {
     item("B", "J1", u("乙项"), 1, 2, u("a|b"));
     choose(p.sort_combo, 4);
     p.female_radio->click();
-    const QString order = ScoreEntryPage::state.g_score_entry_order_by;
+    const db::Sql order = ScoreEntryPage::state.g_score_entry_order_by;
     p.load_score_entry_page();
     ASSERT_TRUE(pick(p.category_list, "B"));
     EXPECT_EQ(list_texts(p.item_list, 0), QStringList{"J1"});

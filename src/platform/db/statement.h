@@ -26,6 +26,7 @@ public:
 
     const QString& text() const { return text_; }
     bool is_empty() const { return text_.isEmpty(); }
+    bool operator==(const Sql& other) const { return text_ == other.text_; }
 
     // Pieces of program-written SQL joined stay program-written SQL.
     Sql& operator+=(const Sql& other) {
