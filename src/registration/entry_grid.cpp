@@ -109,11 +109,10 @@ bool fill_entry_page(QTableWidget* grid, const QString& school, const QString& c
 
     std::map<QString, QList<EntryMark>> entries;
     if (people.row_count() > 0) {
-        QStringList marks(people.row_count(), QStringLiteral("?"));
-        db::Statement read("select sfzh,mxxm,xmpl,tzbz from wq_xsbm where yhm=? and lbdm=? and sfzh in (",
+        const std::vector<db::Sql> marks(size_t(people.row_count()), db::Sql("?"));
+        db::Statement read(db::Sql("select sfzh,mxxm,xmpl,tzbz from wq_xsbm where yhm=? and lbdm=? and sfzh in (") +
+                               db::Sql::join(marks, ",") + ") order by sfzh,mxxm",
                            {school, category});
-        read.add(db::Sql::trusted(marks.join(',')));
-        read.add(") order by sfzh,mxxm");
         for (const db::Row& p : people) read.bind(p.text("sfzh"));
         for (const db::Row& e : g_db.query(read))
             entries[e.text("sfzh")].push_back({e.text("mxxm"), e.text("xmpl"), e.text("tzbz")});
