@@ -128,9 +128,9 @@ int main(int argc, char** argv) {
     measure("form delete refused (entries exist)", [&page] { page.delete_form_button->click(); }, 20);
 
     // A school without a form: the insert, then the delete of the new form.
-    g_user_name = QStringLiteral("xuexiao1");
+    g_user_name = QStringLiteral("xuexiao3");
     choose();
-    page.school_edit->setText(QStringLiteral("第一实验小学"));
+    page.school_edit->setText(QStringLiteral("光明小学"));
     for (QLineEdit* e : {page.address_edit, page.postcode_edit, page.phone_edit, page.expected_count_edit,
                          page.leaders_edit, page.leader_phone_edit, page.coaches_edit, page.coach_phone_edit})
         e->setText(QStringLiteral("1"));
