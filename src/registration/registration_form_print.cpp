@@ -16,6 +16,7 @@ constexpr int kPersonColumns = 7;
 // The form block needs two label and two value blocks: at least 9 columns.
 constexpr int kFormColumns = 9;
 constexpr int kItemColumnsWidth = 1320;
+constexpr int kRowHeight = 50;
 constexpr int kSpan = 50;  // "to the last column": cut at the table's edge
 
 enum Alignment { kLeft = 4, kCentred = 5, kRight = 6 };
@@ -67,6 +68,10 @@ void lay_out_registration_form(print::PrintTable& t, const RegistrationFormPrint
     const int person_widths[kPersonColumns] = {120, 420, 180, 120, 260, 120, 120};
     for (int c = 0; c < kPersonColumns; ++c) t.set_column_width(c + 1, 1, person_widths[c]);
     t.set_column_width(kPersonColumns + 1, columns - kPersonColumns, kItemColumnsWidth / (columns - kPersonColumns));
+
+    // Rows a little lower than the table's default, so that a full page of
+    // 20 participants and its item list fit one landscape sheet.
+    t.set_row_height(2, R + 7, kRowHeight);
 
     // Title.
     t.merge_cells(1, 1, 1, kSpan);

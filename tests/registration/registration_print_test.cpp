@@ -84,6 +84,7 @@ TEST_F(RegistrationPrintTest, RowsColumnsWidthsAndBordersFollowTheShownPageAndIt
         for (int i = 0; i < c.next_clicks; ++i) click(page->next_page_button);
         if (!c.typed.isEmpty()) page->page_box->setText(c.typed);
         const print::TableLayout& t = print_it(page).layout;
+        EXPECT_EQ(previewer.last().pages, 1);  // a full page and its item list fit one sheet
         const int R = page->entry_grid->rowCount();
         EXPECT_EQ(t.row_count(), c.rows);
         EXPECT_EQ(t.column_count(), c.columns);
