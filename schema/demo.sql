@@ -7,7 +7,7 @@
 --   admin     admin123  超级用户  the system's own super user
 --   caipan1   demo123   裁判用户  a judge
 --   xuexiao1  demo123   单位用户  第一实验小学, audited; runs the designated unit 第一实验小学
---   xuexiao2  demo123   单位用户  育才中学, audited; registered for the category with 25 participants
+--   xuexiao2  demo123   单位用户  育才中学, audited; registered for the category with 25 participants, no unit chosen yet
 --   xuexiao3  demo123   单位用户  光明小学, not audited yet (cannot log in until a super user audits it)
 --
 -- Passwords are stored as Argon2id hashes; qelvant_hash_password prints the
