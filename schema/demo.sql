@@ -176,3 +176,7 @@ JOIN (SELECT 'A1' AS mxxm UNION ALL SELECT 'A4' UNION ALL SELECT 'A5') AS item
 UPDATE wq_bmxxb SET
   csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
   user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb);
+
+-- 报到审核: 育才中学 has checked in at the designated unit, so xuexiao1 (who
+-- runs it) and admin can print its check-in review form, a page at a time.
+UPDATE wq_bmxxb SET user5 = 'Y' WHERE yhm = 'xuexiao2' AND mxlb = 'A';
