@@ -40,7 +40,7 @@ public:
         QString one = "(" + QStringList(columns_.size(), QStringLiteral("?")).join(',') + ")";
         QString sql = "insert into " + table_ + " (" + columns_.join(',') + ") values " +
                       QStringList(pending_rows_, one).join(',');
-        db::Outcome o = session_.execute(db::Statement(sql, std::move(pending_)));
+        db::Outcome o = session_.execute(db::Statement(db::Sql::trusted(sql), std::move(pending_)));
         pending_ = {};
         pending_rows_ = 0;
         if (!o.ok && error) *error = table_ + ": " + o.error;
@@ -128,10 +128,8 @@ SeedResult seed_data_set(db::Session& session, const DataSetSize& size) {
     const QString lbdm = category.text("lbdm");
     std::vector<Item> items;
     db::Rows item_rows = session.query(db::Statement("select mxxm, cjs from wq_mxxm where lbdm=? order by mxxm", {lbdm}));
-    for (int i = 0; i < item_rows.row_count(); ++i) {
-        item_rows.go_to_row(i);
-        items.push_back({item_rows.text("mxxm"), std::clamp(int(item_rows.integer("cjs")), 0, 10)});
-    }
+    for (const db::Row& row : item_rows)
+        items.push_back({row.text("mxxm"), std::clamp(int(row.integer("cjs")), 0, 10)});
     db::Rows venue = session.query(db::Statement("select dddw from wq_mxjsdw where mxlb=? order by dddw", {lbdm}));
     const QString dddw = venue.row_count() > 0 ? venue.text("dddw") : QString();
     const int per_participant = std::min<int>(size.items_per_participant, int(items.size()));

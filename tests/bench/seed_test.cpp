@@ -5,7 +5,8 @@
 
 namespace {
 
-qint64 count(db::Session& session, const char* sql) {
+template <std::size_t N>
+qint64 count(db::Session& session, const char (&sql)[N]) {
     db::Rows rows = session.query(sql);
     EXPECT_TRUE(rows.ok()) << sql << ": " << rows.error().toStdString();
     return rows.integer(0);

@@ -232,18 +232,17 @@ TEST_F(SessionTest, EveryCharacterTheEncoderAcceptsComesBackFromTheServer) {
             values.push_back(qint64(accepted[i]));
             values.push_back(QString::fromUcs4(&accepted[i], 1));
         }
-        ASSERT_TRUE(session.execute(db::Statement(sql, values)).ok);
+        ASSERT_TRUE(session.execute(db::Statement(db::Sql::trusted(sql), values)).ok);
     }
     db::Rows rows = session.query("select cp, c, hex(c) as h from walk order by cp");
     ASSERT_EQ(size_t(rows.row_count()), accepted.size()) << rows.error().toStdString();
     QStringList differences;
-    for (int r = 0; r < rows.row_count(); ++r) {
-        rows.go_to_row(r);
-        char32_t cp = char32_t(rows.integer("cp"));
+    for (const db::Row& row : rows) {
+        char32_t cp = char32_t(row.integer("cp"));
         QString sent = QString::fromUcs4(&cp, 1);
         QString bytes = QString::fromLatin1(db::encode_gbk(sent)->toHex().toUpper());
-        if (rows.text("c") != sent || rows.text("h") != bytes)
-            differences << QString("U+%1 %2 sent %3, back %4").arg(uint(cp), 4, 16, QChar('0')).arg(sent, bytes, rows.text("h"));
+        if (row.text("c") != sent || row.text("h") != bytes)
+            differences << QString("U+%1 %2 sent %3, back %4").arg(uint(cp), 4, 16, QChar('0')).arg(sent, bytes, row.text("h"));
     }
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences:\n"
                                        << differences.mid(0, 60).join("\n").toStdString();
@@ -277,14 +276,13 @@ TEST_F(SessionTest, EveryDoubleByteCodeOfTheServerIsAcceptedByTheEncoder) {
     ASSERT_EQ(rows.row_count(), 126 * 190) << rows.error().toStdString();
     QStringList differences;
     int kept = 0;
-    for (int r = 0; r < rows.row_count(); ++r) {
-        rows.go_to_row(r);
-        if (rows.text("u") == "3F") continue;  // not a character of the server's gbk
+    for (const db::Row& row : rows) {
+        if (row.text("u") == "3F") continue;  // not a character of the server's gbk
         ++kept;
-        QString character = QString::fromUtf8(QByteArray::fromHex(rows.text("u").toLatin1()));
+        QString character = QString::fromUtf8(QByteArray::fromHex(row.text("u").toLatin1()));
         auto bytes = db::encode_gbk(character);
-        if (!bytes || QString::fromLatin1(bytes->toHex().toUpper()) != rows.text("g"))
-            differences << rows.text("g") + " " + character;
+        if (!bytes || QString::fromLatin1(bytes->toHex().toUpper()) != row.text("g"))
+            differences << row.text("g") + " " + character;
     }
     EXPECT_GT(kept, 21000);
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences:\n"
