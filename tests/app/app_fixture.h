@@ -82,6 +82,7 @@ protected:
         model::reset_login_state();
         ScoreEntryPage::filters = {};
         ScoreStatisticsPage::filters = {};
+        ScoreStatisticsPage::state = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
         g_connection_settings.database = *settings_;
