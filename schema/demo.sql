@@ -104,3 +104,54 @@ INSERT INTO wq_xxb VALUES
   (2, '定点单位竞赛安排',
    '第一实验小学为本届竞赛定点单位，竞赛公告请在报名页面选择定点单位后查看。',
    '少儿科技竞赛协会', 'Y');
+
+-- Results on the score-statistics page. Other parts of the demo may register
+-- the same schools, so registrations and entries are added only where their
+-- keys are still free (INSERT IGNORE), and the counts are recounted at the
+-- end. A1 has its composite scores computed but is not ranked yet; A2 is
+-- ranked with its team results; A3 holds raw scores only, waiting for
+-- "统计综合成绩". One A1 record was left unsaved ('N').
+INSERT IGNORE INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, dddw, user6) VALUES
+  ('xuexiao1', '第一实验小学', '东城区学府路8号', '100010', '010-60000003', 'A', 1, 4, 0,
+   '刘校长', '13900000001', '周老师', '13900000002', '第一实验小学', 0),
+  ('xuexiao2', '育才中学', '西城区育才街12号', '100020', '010-60000004', 'A', 2, 3, 0,
+   '张伟', '13900000003', '吴老师', '13900000004', '', 0);
+
+INSERT IGNORE INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3)
+WITH person (yhm, xsxm, xb, sfzh, zb, csny, fdy, n) AS (
+  SELECT 'xuexiao1', '陈一鸣', '男', '110101201502110731', 1, date('2015-02-11'), '周老师', 11 UNION ALL
+  SELECT 'xuexiao1', '林小雨', '女', '110101201505060742', 1, date('2015-05-06'), '周老师', 12 UNION ALL
+  SELECT 'xuexiao1', '周子豪', '男', '110101201410200753', 1, date('2014-10-20'), '周老师', 13 UNION ALL
+  SELECT 'xuexiao1', '吴佳琪', '女', '110101201601090764', 1, date('2016-01-09'), '周老师', 14 UNION ALL
+  SELECT 'xuexiao2', '马浩宇', '男', '110102201104180771', 2, date('2011-04-18'), '吴老师', 11 UNION ALL
+  SELECT 'xuexiao2', '何欣然', '女', '110102201112020782', 2, date('2011-12-02'), '吴老师', 12 UNION ALL
+  SELECT 'xuexiao2', '郭天乐', '男', '110102201203270793', 2, date('2012-03-27'), '吴老师', 13),
+item (mxxm, k) AS (SELECT 'A1', 0 UNION ALL SELECT 'A2', 10 UNION ALL SELECT 'A3', 20)
+SELECT p.yhm, p.xsxm, p.xb, p.sfzh, p.zb, p.csny, timestampdiff(year, p.csny, date(now())), 'A', i.mxxm, p.fdy,
+       p.n + i.k
+FROM person p JOIN item i
+  ON i.mxxm = 'A1' OR (i.mxxm = 'A2' AND p.xsxm <> '吴佳琪') OR (i.mxxm = 'A3' AND p.zb = 1 AND p.xsxm <> '吴佳琪');
+
+INSERT IGNORE INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj2, cj3, cj11, cj12, pm, jjh, jjm,
+                           ttpm, ttcj1, ttmch, ttmc, ttjj, ttjjh, scrq, scyh, sfyx) VALUES
+  ('xuexiao1', '陈一鸣', '男', '110101201502110731', 1, 'A', 'A1', 12.5, 15.3, NULL, 27.8, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y'),
+  ('xuexiao1', '林小雨', '女', '110101201505060742', 1, 'A', 'A1', 9.1, 8.2, NULL, 17.3, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y'),
+  ('xuexiao1', '周子豪', '男', '110101201410200753', 1, 'A', 'A1', 20.4, 18.9, NULL, 39.3, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y'),
+  ('xuexiao1', '吴佳琪', '女', '110101201601090764', 1, 'A', 'A1', NULL, NULL, NULL, 0, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'N'),
+  ('xuexiao2', '马浩宇', '男', '110102201104180771', 2, 'A', 'A1', 20.1, 18.7, NULL, 38.8, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'caipan1', 'Y'),
+  ('xuexiao2', '何欣然', '女', '110102201112020782', 2, 'A', 'A1', 14.6, 16.2, NULL, 30.8, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'caipan1', 'Y'),
+  ('xuexiao2', '郭天乐', '男', '110102201203270793', 2, 'A', 'A1', 11.0, 10.5, NULL, 21.5, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'caipan1', 'Y'),
+  ('xuexiao1', '陈一鸣', '男', '110101201502110731', 1, 'A', 'A2', 35.2, NULL, NULL, 35.2, 0, 2, 1, '一等奖', 1, 114.8, 11, 1, '一等奖', 1, now() - interval 2 day, 'xuexiao1', 'Y'),
+  ('xuexiao1', '周子豪', '男', '110101201410200753', 1, 'A', 'A2', 38.6, NULL, NULL, 38.6, 0, 4, 2, '二等奖', 2, 114.8, 11, 1, '一等奖', 1, now() - interval 2 day, 'xuexiao1', 'Y'),
+  ('xuexiao1', '林小雨', '女', '110101201505060742', 1, 'A', 'A2', 41.0, NULL, NULL, 41.0, 0, 5, 3, '三等奖', 3, 114.8, 11, 1, '一等奖', 1, now() - interval 2 day, 'xuexiao1', 'Y'),
+  ('xuexiao2', '马浩宇', '男', '110102201104180771', 2, 'A', 'A2', 33.9, NULL, NULL, 33.9, 0, 1, 1, '一等奖', 1, 115.1, 10, 1, '一等奖', 1, now() - interval 2 day, 'caipan1', 'Y'),
+  ('xuexiao2', '何欣然', '女', '110102201112020782', 2, 'A', 'A2', 36.4, NULL, NULL, 36.4, 0, 3, 2, '二等奖', 2, 115.1, 10, 1, '一等奖', 1, now() - interval 2 day, 'caipan1', 'Y'),
+  ('xuexiao2', '郭天乐', '男', '110102201203270793', 2, 'A', 'A2', 44.8, NULL, NULL, 44.8, 0, 6, 3, '三等奖', 3, 115.1, 10, 1, '一等奖', 1, now() - interval 2 day, 'caipan1', 'Y'),
+  ('xuexiao1', '陈一鸣', '男', '110101201502110731', 1, 'A', 'A3', 8.5, 9.0, 8.8, 0, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y'),
+  ('xuexiao1', '林小雨', '女', '110101201505060742', 1, 'A', 'A3', 9.2, 9.4, 9.1, 0, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y'),
+  ('xuexiao1', '周子豪', '男', '110101201410200753', 1, 'A', 'A3', 7.9, 8.1, 8.6, 0, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y');
+
+-- The forms' counts, as the program recounts them after every change of entries.
+UPDATE wq_bmxxb SET
+  csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
+  user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb);
