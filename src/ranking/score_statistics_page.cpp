@@ -34,6 +34,12 @@ constexpr double kScoreTolerance = 1e-7;
 
 const QColor kCompositeColour(128, 224, 0);
 
+// The row the user chose in a list: the selected one.
+QTreeWidgetItem* chosen_row(const QTreeWidget* list) {
+    const QList<QTreeWidgetItem*> rows = list->selectedItems();
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
 QString group_text(qint64 code, const QString& stored) {
     const QString name = model::group_code::name_of(code);
     return name.isEmpty() ? stored : name;
@@ -126,9 +132,11 @@ ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
     export_progress_label = label(this, "ExportProgressLabel", 640, 590, 370, 20, QString());
     set_item_chosen(false);
 
-    connect(category_list, &QTreeWidget::currentItemChanged, this, [this] { on_statistics_category_selected(); });
-    connect(item_list, &QTreeWidget::currentItemChanged, this, [this] { on_statistics_item_selected(); });
-    connect(group_list, &QTreeWidget::currentItemChanged, this, [this] { on_statistics_group_selected(); });
+    // Selection, not the current row: a list that gets the focus makes its
+    // first row current without anyone choosing it.
+    connect(category_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_category_selected(); });
+    connect(item_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_item_selected(); });
+    connect(group_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_group_selected(); });
     connect(unit_combo, &QComboBox::activated, this, &ScoreStatisticsPage::on_statistics_unit_selected);
     connect(school_combo, &QComboBox::activated, this, &ScoreStatisticsPage::on_statistics_school_selected);
     connect(male_radio, &QRadioButton::clicked, this, &ScoreStatisticsPage::on_statistics_male_radio_clicked);
@@ -165,14 +173,16 @@ void ScoreStatisticsPage::load_score_statistics_page() {
     fill_list(category_list, g_db.query("select lbdm,lbmc from wq_mxlb order by scrq,lbdm "), {"lbdm", "lbmc"});
 }
 
-bool ScoreStatisticsPage::has_chosen_item() const { return item_chosen_ && item_list->currentItem() != nullptr; }
+bool ScoreStatisticsPage::has_chosen_item() const { return item_chosen_ && chosen_row(item_list) != nullptr; }
 
 QString ScoreStatisticsPage::current_item_code() const {
-    return item_list->currentItem() ? item_list->currentItem()->text(0) : QString();
+    QTreeWidgetItem* row = chosen_row(item_list);
+    return row ? row->text(0) : QString();
 }
 
 QString ScoreStatisticsPage::current_item_name() const {
-    return item_list->currentItem() ? item_list->currentItem()->text(1) : QString();
+    QTreeWidgetItem* row = chosen_row(item_list);
+    return row ? row->text(1) : QString();
 }
 
 QString ScoreStatisticsPage::item_in_question() const {
@@ -195,7 +205,7 @@ void ScoreStatisticsPage::show_individual_results() { results_tab->setCurrentInd
 // Choices ------------------------------------------------------------------
 
 void ScoreStatisticsPage::on_statistics_category_selected() {
-    QTreeWidgetItem* row = category_list->currentItem();
+    QTreeWidgetItem* row = chosen_row(category_list);
     if (!row) return;
     show_individual_results();
     {
@@ -217,7 +227,7 @@ void ScoreStatisticsPage::on_statistics_category_selected() {
 }
 
 void ScoreStatisticsPage::on_statistics_item_selected() {
-    QTreeWidgetItem* row = item_list->currentItem();
+    QTreeWidgetItem* row = chosen_row(item_list);
     if (!row) return;
     show_individual_results();
     const QString code = row->text(0);
@@ -267,7 +277,7 @@ void ScoreStatisticsPage::on_statistics_item_selected() {
 }
 
 void ScoreStatisticsPage::on_statistics_group_selected() {
-    QTreeWidgetItem* row = group_list->currentItem();
+    QTreeWidgetItem* row = chosen_row(group_list);
     if (!row) return;
     show_individual_results();
     if (group_list->indexOfTopLevelItem(row) == 0) {
@@ -339,8 +349,8 @@ void ScoreStatisticsPage::load_individual_results_grid() {
     individual_grid->setRowCount(1);
     state.g_score_stats_row = 0;
 
-    const QString category = category_list->currentItem() ? category_list->currentItem()->text(0) : QString();
-    const QString item = item_list->currentItem() ? item_list->currentItem()->text(0) : QString();
+    const QString category = chosen_row(category_list) ? chosen_row(category_list)->text(0) : QString();
+    const QString item = current_item_code();
     db::Rows settings =
         g_db.query(db::Statement("select cjs,cjbt from wq_mxxm where lbdm=? and mxxm=?", {category, item}));
     const bool found = settings.ok() && settings.row_count() > 0;
