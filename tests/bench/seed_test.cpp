@@ -40,10 +40,15 @@ TEST(Seeder, FillsTheDemoCatalogueWithConsistentData) {
         EXPECT_EQ(count(session, "select count(*) from wq_yhb where yhm like 'bench%' and yhlx='1' and sfsh='Y'"),
                   n.schools)
             << what;
-        EXPECT_EQ(count(session, "select count(distinct yhm, sfzh) from wq_xsbm"), n.participants) << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_xsbm"), c.entries) << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_cjb"), c.scores) << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_bmxxb"), n.participants > 0 ? n.schools : 0) << what;
+        // The seeded rows, beside whatever the demo data holds.
+        EXPECT_EQ(count(session, "select count(distinct yhm, sfzh) from wq_xsbm where yhm like 'bench%'"),
+                  n.participants)
+            << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_xsbm where yhm like 'bench%'"), c.entries) << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_cjb where yhm like 'bench%'"), c.scores) << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_bmxxb where yhm like 'bench%'"),
+                  n.participants > 0 ? n.schools : 0)
+            << what;
         // The stored counts of each form are its persons and entries.
         EXPECT_EQ(count(session,
                         "select count(*) from wq_bmxxb b where b.csrs <> (select count(distinct sfzh) from wq_xsbm x "
@@ -65,8 +70,8 @@ TEST(Seeder, FillsTheDemoCatalogueWithConsistentData) {
         // Raw scores only as many as the item has; the rest stay NULL.
         EXPECT_EQ(count(session,
                         "select count(*) from wq_cjb c join wq_mxxm m on m.lbdm=c.lbdm and m.mxxm=c.mxxm "
-                        "where (m.cjs >= 1) <> (c.cj1 is not null) or (m.cjs >= 3) <> (c.cj3 is not null) "
-                        "or c.cj4 is not null"),
+                        "where c.yhm like 'bench%' and ((m.cjs >= 1) <> (c.cj1 is not null) or "
+                        "(m.cjs >= 3) <> (c.cj3 is not null) or c.cj4 is not null)"),
                   0)
             << what;
         // An ID-shaped participant number carrying the birth date.
@@ -88,5 +93,5 @@ TEST(Seeder, ASecondSeedingOfTheSameDatabaseFailsWholeAndAddsNothing) {
     EXPECT_FALSE(again.ok);
     EXPECT_FALSE(again.error.isEmpty());
     EXPECT_EQ(count(session, "select count(*) from wq_yhb where yhm like 'bench%'"), 3);
-    EXPECT_EQ(count(session, "select count(*) from wq_xsbm"), 20);
+    EXPECT_EQ(count(session, "select count(*) from wq_xsbm where yhm like 'bench%'"), 20);
 }

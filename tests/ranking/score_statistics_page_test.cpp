@@ -304,6 +304,17 @@ TEST_F(ScoreStatisticsChoicesTest, ItemButtonsWaitForAnItemOfThisVisit) {
     EXPECT_EQ(enabled(), 0);
 }
 
+TEST_F(ScoreStatisticsChoicesTest, AListThatOnlyGetsTheFocusChoosesNothing) {
+    page->activateWindow();
+    page->enter_page();
+    const quint64 before = g_db.statement_count();
+    page->category_list->setFocus();
+    process_events();
+    ASSERT_NE(page->category_list->currentItem(), nullptr);  // the view's own current row
+    EXPECT_EQ(g_db.statement_count(), before);
+    EXPECT_EQ(page->item_list->topLevelItemCount(), 0);
+}
+
 TEST_F(ScoreStatisticsChoicesTest, ServerGoneLeavesListsAndGridsEmptyWithoutAMessage) {
     open_item("A", "X1");
     g_db.close();
