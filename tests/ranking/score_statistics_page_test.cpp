@@ -594,7 +594,7 @@ protected:
         item("A", "X1", u("项目一"), 1, u("成绩|综合"));
         item("B", "X1", u("乙项目"), 1, u("成绩|综合"));
         form("s1", "A", u("一校"), 1, u("一号"));
-        form("s2", "A", u("二校"), 2, u("二号"));
+        form(kAccount2, "A", u("二校"), 2, u("二号"));
         form("s1", "B", u("一校"), 1, u("一号"));
         results();
     }
@@ -605,10 +605,12 @@ protected:
         result("s1", "A", "g2", u("女"), 1, "N");
         result("s1", "A", "b1", u("男"), 1, "Y");
         result("s1", "A", "h1", u("女"), 2, "Y");  // the record's own group differs from its form's
-        result("s2", "A", "t1", u("女"), 2, "Y");
+        result(kAccount2, "A", "t1", u("女"), 2, "Y");
         result("s1", "B", "g1", u("女"), 1, "Y");
     }
-    void result(const char* yhm, const char* lbdm, const char* sfzh, const QString& sex, int zb, const char* sfyx) {
+    // An account name that would end a pasted literal.
+    const QString kAccount2 = u("運\\' or 1=1 #");
+    void result(const QString& yhm, const char* lbdm, const char* sfzh, const QString& sex, int zb, const char* sfyx) {
         entry(yhm, lbdm, "X1", sfzh, sex, zb, sfyx,
               {{"cj1", 5.0}, {"cj11", 1.0}, {"cj12", 2.0}, {"cj13", 3.0}, {"cj14", 4.0}, {"cj15", 5.0}, {"cj16", 6.0},
                {"pm", 3}, {"jjh", 2}, {"jjm", u("二等奖")}, {"ttpm", 1}, {"ttcj1", 1.0}, {"ttcj2", 2.0},
