@@ -24,32 +24,31 @@ constexpr int kRowsAPage = kEntries + 5;  // title, heading, item line, header, 
 // One line over all 8 columns.
 void title_row(print::PrintTable& t, int row, const QString& text, int height, const QString& font, int size,
                int alignment) {
-    using namespace print;
-    merge_cells(t, row, 1, 1, 8);
-    set_cell_text(t, row, 1, text);
-    set_row_height(t, row, 1, height);
-    set_font_name(t, row, 1, 1, 1, font);
-    set_font_size(t, row, 1, 1, 1, size);
-    set_alignment(t, row, 1, 1, 1, alignment);
+    t.merge_cells(row, 1, 1, 8);
+    t.set_cell_text(row, 1, text);
+    t.set_row_height(row, 1, height);
+    t.set_font_name(row, 1, 1, 1, font);
+    t.set_font_size(row, 1, 1, 1, size);
+    t.set_alignment(row, 1, 1, 1, alignment);
 }
 
 // A check-in roll: each page repeats its title rows and header, then 30 entry
 // rows and a footer.
 void lay_out(print::PrintTable& t) {
     using namespace print;
-    reset_print_tables();
-    PrintPageSetup setup = get_page_setup(t);
+    PrintTable::reset_print_tables();
+    PrintPageSetup setup = t.get_page_setup();
     setup[PrintPageSetup::kMarginLeft] = 100;
     setup[PrintPageSetup::kMarginTop] = 160;
     setup[PrintPageSetup::kMarginRight] = 100;
     setup[PrintPageSetup::kMarginBottom] = 150;
     setup[PrintPageSetup::kRowsPerPage] = kRowsAPage;
-    set_page_setup(t, setup);
-    clear_table(t, 0, 0);
-    set_row_count(t, kPages * kRowsAPage);
-    set_column_count(t, 1, 8);
+    t.set_page_setup(setup);
+    t.clear_table(0, 0);
+    t.set_row_count(kPages * kRowsAPage);
+    t.set_column_count(8);
     const int widths[] = {120, 400, 190, 110, 600, 150, 550, 200};
-    for (int c = 0; c < 8; ++c) set_column_width(t, c + 1, 1, widths[c]);
+    for (int c = 0; c < 8; ++c) t.set_column_width(c + 1, 1, widths[c]);
     const char* headers[] = {"序号", "参赛编号", "姓名", "性别", "单位", "组别", "项目", "备注"};
     for (int p = 0; p < kPages; ++p) {
         int r0 = p * kRowsAPage;
@@ -57,35 +56,35 @@ void lay_out(print::PrintTable& t) {
         title_row(t, r0 + 2, QStringLiteral("检  录  单"), 120, QStringLiteral("黑体"), 90, 5);
         title_row(t, r0 + 3, QStringLiteral("项目：A01、弹射模型飞机         场地：             日期："), 90,
                   QStringLiteral("黑体"), 50, 4);
-        for (int c = 0; c < 8; ++c) set_cell_text(t, r0 + 4, c + 1, QString::fromUtf8(headers[c]));
-        set_row_height(t, r0 + 4, 1, 92);
-        set_bold(t, r0 + 4, 1, 1, 8, 1);
-        set_alignment(t, r0 + 4, 1, 1, 8, 5);
-        set_borders(t, r0 + 4, 1, 1, 8, 63);
+        for (int c = 0; c < 8; ++c) t.set_cell_text(r0 + 4, c + 1, QString::fromUtf8(headers[c]));
+        t.set_row_height(r0 + 4, 1, 92);
+        t.set_bold(r0 + 4, 1, 1, 8, 1);
+        t.set_alignment(r0 + 4, 1, 1, 8, 5);
+        t.set_borders(r0 + 4, 1, 1, 8, 63);
         for (int i = 1; i <= kEntries; ++i) {
             int r = r0 + 4 + i;
             int n = p * kEntries + i;
-            set_cell_text(t, r, 1, QString::number(n));
-            set_cell_text(t, r, 2, QStringLiteral("11010520%1").arg(n, 10, 10, QLatin1Char('0')));
-            set_cell_text(t, r, 3, QStringLiteral("张小明"));
-            set_cell_text(t, r, 4, n % 2 ? QStringLiteral("男") : QStringLiteral("女"));
-            set_cell_text(t, r, 5, QStringLiteral("北京市第%1中学").arg(n % 97 + 1));
-            set_cell_text(t, r, 6, QStringLiteral("小学"));
-            set_cell_text(t, r, 7, QStringLiteral("A01、弹射模型飞机"));
-            set_row_height(t, r, 1, 92);
-            set_font_size(t, r, 1, 1, 8, 41);
-            set_alignment(t, r, 1, 1, 1, 5);
-            set_alignment(t, r, 2, 1, 1, 4);
-            set_alignment(t, r, 3, 1, 2, 5);
-            set_alignment(t, r, 5, 1, 1, 4);
-            set_alignment(t, r, 6, 1, 1, 5);
-            set_alignment(t, r, 7, 1, 1, 4);
-            set_borders(t, r, 1, 1, 8, 63);
+            t.set_cell_text(r, 1, QString::number(n));
+            t.set_cell_text(r, 2, QStringLiteral("11010520%1").arg(n, 10, 10, QLatin1Char('0')));
+            t.set_cell_text(r, 3, QStringLiteral("张小明"));
+            t.set_cell_text(r, 4, n % 2 ? QStringLiteral("男") : QStringLiteral("女"));
+            t.set_cell_text(r, 5, QStringLiteral("北京市第%1中学").arg(n % 97 + 1));
+            t.set_cell_text(r, 6, QStringLiteral("小学"));
+            t.set_cell_text(r, 7, QStringLiteral("A01、弹射模型飞机"));
+            t.set_row_height(r, 1, 92);
+            t.set_font_size(r, 1, 1, 8, 41);
+            t.set_alignment(r, 1, 1, 1, 5);
+            t.set_alignment(r, 2, 1, 1, 4);
+            t.set_alignment(r, 3, 1, 2, 5);
+            t.set_alignment(r, 5, 1, 1, 4);
+            t.set_alignment(r, 6, 1, 1, 5);
+            t.set_alignment(r, 7, 1, 1, 4);
+            t.set_borders(r, 1, 1, 8, 63);
         }
         int footer = r0 + kRowsAPage;
-        merge_cells(t, footer, 1, 1, 8);
-        set_row_height(t, footer, 1, 180);
-        set_cell_text(t, footer, 1,
+        t.merge_cells(footer, 1, 1, 8);
+        t.set_row_height(footer, 1, 180);
+        t.set_cell_text(footer, 1,
                       QStringLiteral("选择顺序：1、类别码（01）→2、项目码（A01）→3、组别（小学）→4、单位（）→"
                                      "5、性别(男)→6、排序（1、组别/单位/性别/参赛编号)"));
     }
@@ -123,7 +122,7 @@ int main(int argc, char** argv) {
     timer.restart();
     previewer.preview(table.layout(), nullptr);
 
-    std::printf("rows %d, columns %d\n", table.layout().row_count(), table.layout().column_count());
+    std::printf("rows %d, columns %d\n", table.get_row_count(), table.get_column_count());
     std::printf("lay out:        %.3f s\n", layout_s);
     std::printf("write PDF:      %.3f s, %d pages (%s)\n", pdf_s, pages, qPrintable(pdf));
     std::printf("open preview:   %.3f s, %d pages\n", preview_s, preview_pages);

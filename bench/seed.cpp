@@ -40,6 +40,7 @@ public:
         QString one = "(" + QStringList(columns_.size(), QStringLiteral("?")).join(',') + ")";
         QString sql = "insert into " + table_ + " (" + columns_.join(',') + ") values " +
                       QStringList(pending_rows_, one).join(',');
+        // table and column names are the seeder's own fixed ones; the values are bound
         db::Outcome o = session_.execute(db::Statement(db::Sql::trusted(sql), std::move(pending_)));
         pending_ = {};
         pending_rows_ = 0;
@@ -128,8 +129,7 @@ SeedResult seed_data_set(db::Session& session, const DataSetSize& size) {
     const QString lbdm = category.text("lbdm");
     std::vector<Item> items;
     db::Rows item_rows = session.query(db::Statement("select mxxm, cjs from wq_mxxm where lbdm=? order by mxxm", {lbdm}));
-    for (const db::Row& row : item_rows)
-        items.push_back({row.text("mxxm"), std::clamp(int(row.integer("cjs")), 0, 10)});
+    for (const db::Row& r : item_rows) items.push_back({r.text("mxxm"), std::clamp(int(r.integer("cjs")), 0, 10)});
     db::Rows venue = session.query(db::Statement("select dddw from wq_mxjsdw where mxlb=? order by dddw", {lbdm}));
     const QString dddw = venue.row_count() > 0 ? venue.text("dddw") : QString();
     const int per_participant = std::min<int>(size.items_per_participant, int(items.size()));

@@ -105,10 +105,34 @@ INSERT INTO wq_xxb VALUES
    '第一实验小学为本届竞赛定点单位，竞赛公告请在报名页面选择定点单位后查看。',
    '少儿科技竞赛协会', 'Y');
 
--- Results on the score-statistics page. Other parts of the demo may register
--- the same schools, so registrations and entries are added only where their
--- keys are still free (INSERT IGNORE), and the counts are recounted at the
--- end. A1 has its composite scores computed but is not ranked yet; A2 is
+-- Score entry: 第一实验小学's form names the demo unit, so xuexiao1 (who runs
+-- it) scores its entries; 育才中学's form names no unit, so the judge caipan1
+-- (who runs none) scores those. A few scores are stored; 李小红's record was
+-- left unsaved ('N') by the competition window and is still open.
+INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, dddw, user6) VALUES
+  ('xuexiao1', '第一实验小学', '东城区学府路8号', '100010', '010-60000003', 'A', 1, 3, 3,
+   '刘校长', '13900000001', '周老师', '13900000002', '第一实验小学', 5),
+  ('xuexiao2', '育才中学', '西城区育才街12号', '100020', '010-60000004', 'A', 2, 2, 2,
+   '张伟', '13900000003', '吴老师', '13900000004', '', 3);
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3, user4) VALUES
+  ('xuexiao1', '张小明', '男', '110101201503150011', 1, '2015-03-15', 11, 'A', 'A1', '周老师', 1, 0),
+  ('xuexiao1', '张小明', '男', '110101201503150011', 1, '2015-03-15', 11, 'A', 'A2', '周老师', 2, 0),
+  ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A1', '周老师', 3, 0),
+  ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A3', '周老师', 4, 0),
+  ('xuexiao1', '王小刚', '男', '11010120140910003X', 1, '2014-09-10', 12, 'A', 'A1', '周老师', 5, 0),
+  ('xuexiao2', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A1', '吴老师', 1, 0),
+  ('xuexiao2', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A2', '吴老师', 2, 0),
+  ('xuexiao2', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A1', '吴老师', 3, 0);
+
+INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj2, scrq, scyh, sfyx) VALUES
+  ('xuexiao1', '张小明', '男', '110101201503150011', 1, 'A', 'A1', 12.5, 15.3, now() - interval 1 day, 'xuexiao1', 'Y'),
+  ('xuexiao1', '李小红', '女', '110101201506200022', 1, 'A', 'A1', NULL, NULL, now() - interval 1 day, 'xuexiao1', 'N'),
+  ('xuexiao2', '赵丽', '女', '110102201201050044', 2, 'A', 'A1', 20.1, 18.7, now() - interval 1 day, 'caipan1', 'Y');
+
+-- Results on the score-statistics page: more entries of both schools, with
+-- results. A form or entry that the lines above already hold is kept as it
+-- is (INSERT IGNORE), and the forms' counts are recounted at the end. A1 has its composite scores computed but is not ranked yet; A2 is
 -- ranked with its team results; A3 holds raw scores only, waiting for
 -- "统计综合成绩". One A1 record was left unsaved ('N').
 INSERT IGNORE INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, dddw, user6) VALUES

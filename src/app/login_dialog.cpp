@@ -72,7 +72,23 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     connect(keep_alive_timer, &QTimer::timeout, this, &LoginDialog::on_login_keep_alive_tick);
     connect(notice_list, &QListWidget::itemDoubleClicked, this, &LoginDialog::on_login_notice_double_clicked);
 
-    on_login_dialog_created(*this);
+    on_login_dialog_created();
+}
+
+void LoginDialog::on_login_dialog_created() {
+    StartupResult started = run_startup(this);
+    status_label->setText(started.connected ? QStringLiteral("网站服务器连接成功！")
+                                            : QStringLiteral("网站服务器连接失败！"));
+    keep_alive_timer->setInterval(120000);
+    keep_alive_timer->start();
+    if (started.outdated) return;
+
+    user_type_combo->setCurrentIndex(0);
+    if (started.settings_read) {
+        setWindowTitle(g_title_prefix + QStringLiteral("竞赛系统") + g_program_version);
+        heading1->setText(g_title_prefix);
+    }
+    load_login_notice_titles();
 }
 
 void LoginDialog::load_login_notice_titles() {

@@ -20,19 +20,6 @@ public:
     // True once a login succeeded; the dialog is then closed.
     bool logged_in() const { return logged_in_; }
 
-    QLabel* heading1;            // 标题1
-    QLabel* heading2;            // 标题2
-    QLineEdit* user_name_edit;   // 登录_编辑框1
-    QLineEdit* password_edit;    // 密码_编辑框2
-    QComboBox* user_type_combo;  // 类型_组合框1
-    QPushButton* login_button;   // 超级按钮1
-    QPushButton* sign_up_button; // 超级按钮2
-    QPushButton* exit_button;    // 超级按钮3
-    QListWidget* notice_list;    // 列表框1
-    QLabel* website_label;       // 透明标签5
-    QLabel* status_label;        // 透明标签4
-    QTimer* keep_alive_timer;    // 时钟1, LoginKeepAliveTimer
-
     void on_login_clicked();
     void on_login_exit_clicked();
     void on_sign_up_clicked();
@@ -46,5 +33,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QLabel* heading1;            // 标题1
+    QLabel* heading2;            // 标题2
+    QLineEdit* user_name_edit;   // 登录_编辑框1
+    QLineEdit* password_edit;    // 密码_编辑框2
+    QComboBox* user_type_combo;  // 类型_组合框1
+    QPushButton* login_button;   // 超级按钮1
+    QPushButton* sign_up_button; // 超级按钮2
+    QPushButton* exit_button;    // 超级按钮3
+    QListWidget* notice_list;    // 列表框1
+    QLabel* website_label;       // 透明标签5
+    QLabel* status_label;        // 透明标签4
+    QTimer* keep_alive_timer;    // 时钟1, LoginKeepAliveTimer
+
+    // Runs the start-up sequence and shows what it found.
+    void on_login_dialog_created();
+
     bool logged_in_ = false;
 };

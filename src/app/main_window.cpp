@@ -22,7 +22,6 @@
 #include "scoring/score_entry_page.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -63,12 +62,7 @@ void MainWindow::on_main_window_created() {
     if (!g_user_designated_unit.isEmpty()) account += QStringLiteral("\r\n") + QString(10, ' ') + QStringLiteral("定点单位");
     account_info_label->setText(account);
 
-    notices_page->load_notice_titles();
-    if (notices_page->notice_list->count() > 0) {
-        QSignalBlocker quiet(notices_page->notice_list);
-        notices_page->notice_list->setCurrentRow(0);
-    }
-    notices_page->on_notice_selected();
+    notices_page->show_newest_notice();
     main_tab->setCurrentIndex(kNoticesPage);
 
     // Only now do page changes load pages: building and hiding pages above

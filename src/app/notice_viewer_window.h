@@ -10,12 +10,12 @@ class NoticeViewerWindow : public QDialog {
 public:
     NoticeViewerWindow(const QString& title, const QString& text, const QString& sign, QWidget* parent = nullptr);
 
-    QPlainTextEdit* text_box;  // 编辑框1
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QPlainTextEdit* text_box;  // 编辑框1
+
     void on_notice_viewer_created(const QString& title, const QString& text, const QString& sign);
     void on_notice_viewer_resized();
 };

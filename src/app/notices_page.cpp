@@ -31,6 +31,15 @@ void NoticesPage::load_notice_titles() {
     controls::fill_list(notice_list, g_db.query("select xh,bt from wq_xxb order by xh desc"), {"xh", "bt"});
 }
 
+void NoticesPage::show_newest_notice() {
+    load_notice_titles();
+    if (notice_list->count() > 0) {
+        QSignalBlocker quiet(notice_list);
+        notice_list->setCurrentRow(0);
+    }
+    on_notice_selected();
+}
+
 void NoticesPage::on_notice_selected() {
     text_box->clear();
     QList<QListWidgetItem*> chosen = notice_list->selectedItems();

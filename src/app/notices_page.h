@@ -15,12 +15,16 @@ public:
     // What every entry of the page does: the titles listed anew; the box keeps its notice.
     void enter_page();
 
-    QListWidget* notice_list;  // 通知_列表框1
-    QPlainTextEdit* text_box;  // 通知_编辑框1
-
     // Refills the list ("<xh>.<bt>", newest first) with no title selected; the
     // box keeps what it shows.
     void load_notice_titles();
+    // Lists the titles with the newest selected and shown (the main window's
+    // first view).
+    void show_newest_notice();
     // Shows the notice of the selected title in the box.
     void on_notice_selected();
+
+private:
+    QListWidget* notice_list;  // 通知_列表框1
+    QPlainTextEdit* text_box;  // 通知_编辑框1
 };

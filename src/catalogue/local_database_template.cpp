@@ -18,7 +18,8 @@ void add_numbered(std::vector<ColumnDefinition>& columns, ColumnType type, const
 }  // namespace
 
 // Text columns hold up to 255 characters; the free-text remarks and rules
-// (bz) are memos so that no length of theirs is refused.
+// (bz) and the score titles and formula (cjbt, cjgs, up to 500 characters in
+// the database) are memos so that no length of theirs is refused.
 std::vector<jet::TableDefinition> LocalDatabaseTemplate::tables() {
     using T = ColumnType;
     std::vector<jet::TableDefinition> out;
@@ -42,7 +43,8 @@ std::vector<jet::TableDefinition> LocalDatabaseTemplate::tables() {
     add(items.columns, T::LongInteger, {"xmdyzb"});
     add(items.columns, T::Memo, {"bz"});
     add(items.columns, T::LongInteger, {"cjs", "lc", "lrfs"});
-    add(items.columns, T::Text, {"cjbt", "cjgs", "pmfs"});
+    add(items.columns, T::Memo, {"cjbt", "cjgs"});
+    add(items.columns, T::Text, {"pmfs"});
     add_numbered(items.columns, T::Double, "jjbl", 1, 3);
     add(items.columns, T::Text, {"sftt"});
     add(items.columns, T::LongInteger, {"hhtt", "boytt", "girltt"});

@@ -4,9 +4,7 @@
 #include "platform/ui/seams.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QMetaObject>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace exports {
@@ -16,18 +14,6 @@ namespace {
 const QString kOpenFailed = QStringLiteral("数据库连接失败！");
 const QString kRowFailed = QStringLiteral("导出数据失败！");
 const QString kSucceeded = QStringLiteral("恭喜您，导出成功！");
-
-// The template replaces whatever the chosen file held; when that fails the
-// export stops, so rows never go into an older workbook left at the path.
-bool copy_template(const QString& template_file, const QString& path) {
-    QFile in(template_file);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QByteArray bytes = in.readAll();
-    if (bytes.isEmpty()) return false;
-    QSaveFile out(path);
-    out.setDirectWriteFallback(true);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-}
 
 // Sets a label's text on the label's own (GUI) thread.
 std::function<void(const QString&)> label_sink(QLabel* label) {
@@ -51,7 +37,8 @@ ExportOutcome write_rows_to_workbook(const QString& path, const QString& templat
                                      const std::vector<ExportRow>& rows,
                                      const std::function<void(const QString&)>& progress,
                                      const std::function<void(const QString&)>& final_text) {
-    if (!copy_template(template_file, path)) {
+    // Rows never go into an older workbook left at the path.
+    if (!model::copy_template_file(template_file, path)) {
         ui::show_message(kOpenFailed, ui::Icon::Error);
         return ExportOutcome::WriteFailed;
     }

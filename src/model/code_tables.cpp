@@ -161,14 +161,12 @@ namespace entry_sort_order {
 const std::vector<EntrySortOrder>& all() {
     static const std::vector<EntrySortOrder> orders{
         {QStringLiteral("1、组别/单位/性别/参赛编号"),
-         QStringLiteral("order by wq_bmxxb.mxlb,wq_xsbm.mxxm,wq_xsbm.zb,wq_bmxxb.xx,wq_xsbm.xb,wq_xsbm.sfzh")},
-        {QStringLiteral("2、单位/性别/参赛编号"),
-         QStringLiteral("order by wq_bmxxb.mxlb,wq_xsbm.mxxm,wq_bmxxb.xx,wq_xsbm.xb,wq_xsbm.sfzh")},
-        {QStringLiteral("3、性别/单位/参赛编号"),
-         QStringLiteral("order by wq_bmxxb.mxlb,wq_xsbm.mxxm,wq_xsbm.xb,wq_bmxxb.xx,wq_xsbm.sfzh")},
-        {QStringLiteral("4、单位/参赛编号"), QStringLiteral("order by wq_bmxxb.mxlb,wq_xsbm.mxxm,wq_bmxxb.xx,wq_xsbm.sfzh")},
-        {QStringLiteral("5、参赛编号"), QStringLiteral("order by wq_bmxxb.mxlb,wq_xsbm.mxxm,wq_xsbm.sfzh")},
-        {QStringLiteral("6、自定义"), QStringLiteral("order by wq_xsbm.user4")},
+         "order by wq_bmxxb.mxlb,wq_xsbm.mxxm,wq_xsbm.zb,wq_bmxxb.xx,wq_xsbm.xb,wq_xsbm.sfzh"},
+        {QStringLiteral("2、单位/性别/参赛编号"), "order by wq_bmxxb.mxlb,wq_xsbm.mxxm,wq_bmxxb.xx,wq_xsbm.xb,wq_xsbm.sfzh"},
+        {QStringLiteral("3、性别/单位/参赛编号"), "order by wq_bmxxb.mxlb,wq_xsbm.mxxm,wq_xsbm.xb,wq_bmxxb.xx,wq_xsbm.sfzh"},
+        {QStringLiteral("4、单位/参赛编号"), "order by wq_bmxxb.mxlb,wq_xsbm.mxxm,wq_bmxxb.xx,wq_xsbm.sfzh"},
+        {QStringLiteral("5、参赛编号"), "order by wq_bmxxb.mxlb,wq_xsbm.mxxm,wq_xsbm.sfzh"},
+        {QStringLiteral("6、自定义"), "order by wq_xsbm.user4"},
     };
     return orders;
 }
@@ -179,7 +177,7 @@ QStringList texts() {
     return out;
 }
 
-QString order_by_at(int position) {
+const db::Sql& order_by_at(int position) {
     const auto& orders = all();
     if (position < 0 || position >= int(orders.size())) position = 0;
     return orders[size_t(position)].order_by;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/statement.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -110,18 +112,18 @@ const CodeTable& table();
 }
 
 // EntrySortOrder: the six orders of the entry lists (score entry, check-in
-// sheet, score record sheet), each with its ORDER BY text. The ORDER BY texts
-// come from this table only.
+// sheet, score record sheet), each with its ORDER BY clause. The ORDER BY
+// clauses come from this table only.
 struct EntrySortOrder {
     QString text;
-    QString order_by;
+    db::Sql order_by;
 };
 
 namespace entry_sort_order {
 const std::vector<EntrySortOrder>& all();
 QStringList texts();
-// The ORDER BY text of a combo position; the first order's outside the table.
-QString order_by_at(int position);
+// The ORDER BY clause of a combo position; the first order's outside the table.
+const db::Sql& order_by_at(int position);
 // The sixth order, by the custom positions user4; it is refused while a
 // listed entry has no custom position (0), with kCustomOrderNotSetMessage.
 inline constexpr int kCustomPosition = 5;

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -44,6 +46,16 @@ QString program_data_path(const QString& name) {
         if (QFileInfo::exists(p)) return p;
     }
     return QDir::cleanPath(dirs.last() + "/" + name);
+}
+
+bool copy_template_file(const QString& template_file, const QString& path) {
+    QFile in(template_file);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
+    if (bytes.isEmpty()) return false;
+    QSaveFile out(path);
+    out.setDirectWriteFallback(true);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
 }  // namespace model

@@ -5,8 +5,9 @@
 #include "model/score_expressions.h"
 #include "model/score_values.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/frozen_panes.h"
+#include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
+#include "scoring/score_records.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -45,8 +46,6 @@ QString group_text(qint64 code, const QString& stored) {
     return name.isEmpty() ? stored : name;
 }
 
-void lock(QTableWidgetItem* cell) { cell->setFlags(cell->flags() & ~Qt::ItemIsEditable); }
-
 // Sets the header row, the widths (0 hides a column) and centres the header.
 void lay_out_grid(QTableWidget* grid, const QStringList& headers, const QList<int>& widths) {
     set_grid_header(grid, headers);
@@ -54,7 +53,7 @@ void lay_out_grid(QTableWidget* grid, const QStringList& headers, const QList<in
         grid->setColumnHidden(c, false);
         const int w = c < widths.size() ? widths[c] : 55;
         if (w == 0)
-            grid->setColumnHidden(c, true);
+            hide_column(grid, c);
         else
             grid->setColumnWidth(c, w);
     }
@@ -386,11 +385,8 @@ void ScoreStatisticsPage::load_individual_results_grid() {
 
     db::Statement rows(db::Sql::trusted(
         "select wq_xsbm.sfzh,wq_xsbm.xsxm,wq_xsbm.xb,wq_bmxxb.xx,wq_xsbm.zb,wq_xsbm.mxxm,wq_mxxm.xmmc," +
-        score_columns.join(',') + ",wq_cjb.pm,wq_cjb.jjm,wq_cjb.sfyx,wq_xsbm.yhm "
-        "from wq_xsbm join wq_bmxxb on wq_bmxxb.yhm=wq_xsbm.yhm and wq_bmxxb.mxlb=wq_xsbm.lbdm "
-        "join wq_mxxm on wq_mxxm.lbdm=wq_bmxxb.mxlb and wq_mxxm.mxxm=wq_xsbm.mxxm "
-        "left join wq_cjb on wq_cjb.yhm=wq_xsbm.yhm and wq_cjb.sfzh=wq_xsbm.sfzh and wq_cjb.lbdm=wq_xsbm.lbdm "
-        "and wq_cjb.mxxm=wq_xsbm.mxxm where wq_cjb.sfyx='Y'"));
+        score_columns.join(',') + ",wq_cjb.pm,wq_cjb.jjm,wq_cjb.sfyx,wq_xsbm.yhm" +
+        scoring::entries_with_scores_from().text() + "where wq_cjb.sfyx='Y'"));
     for (const db::Condition* f : {&filters.g_score_stats_filter_category, &filters.g_score_stats_filter_item,
                                    &filters.g_score_stats_filter_group, &filters.g_score_stats_filter_unit,
                                    &filters.g_score_stats_filter_school, &filters.g_score_stats_filter_sex})
@@ -417,12 +413,12 @@ void ScoreStatisticsPage::load_individual_results_grid() {
                 lock_raw = std::any_of(score_columns.begin(), score_columns.begin() + raw,
                                        [&](const QString& s) { return r.real(s) >= -kScoreTolerance; });
             }
-            if (lock_raw) lock(cell);
+            if (lock_raw) lock_cell(individual_grid, r.index() + 1, column);
         } else if (composites_shown && column >= first_composite && column < first_composite + composite) {
             cell->setText(model::score_text(r, columns[column]));
-            cell->setBackground(kCompositeColour);
+            set_cell_background(individual_grid, r.index() + 1, column, kCompositeColour);
         } else if (column == account) {
-            lock(cell);
+            lock_cell(individual_grid, r.index() + 1, column);
         }
     });
     centre_header(individual_grid);

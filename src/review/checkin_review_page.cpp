@@ -12,9 +12,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-int g_review_grid_row = 0;
-QStringList g_school_user_names;
-
 using namespace controls;
 
 CheckInReviewPage::CheckInReviewPage(QWidget* parent) : QWidget(parent) {
@@ -51,8 +48,7 @@ void CheckInReviewPage::enter_page() {
     checkin_box->setChecked(false);
     for (QLineEdit* e : {entry_count_box, page_box, page_count_box}) e->clear();
     clear_grid(entry_grid);
-    g_review_grid_row = 0;
-    g_school_user_names.clear();
+    state = {};
     for (QPushButton* b : {add_button, modify_button, confirm_button, delete_form_button, print_button})
         b->setEnabled(false);
 

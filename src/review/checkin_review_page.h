@@ -11,11 +11,14 @@ class QPushButton;
 class QTableWidget;
 class QTreeWidget;
 
-// The current data row of the review grid; 0 when none.
-extern int g_review_grid_row;
-// The accounts of the schools listed in the school combo, at the same
-// positions (from 1) as its entries.
-extern QStringList g_school_user_names;
+// What the review page keeps between its handlers. `state = {}` resets it.
+struct CheckInReviewState {
+    // The current data row of the review grid; 0 when none.
+    int g_review_grid_row = 0;
+    // The accounts of the schools listed in the school combo, at the same
+    // positions (from 1) as its entries.
+    QStringList g_school_user_names;
+};
 
 // A designated unit (or a super user) reviews the
 // registrations of the schools that chose it and records their check-in.
@@ -24,6 +27,13 @@ class CheckInReviewPage : public QWidget {
 public:
     explicit CheckInReviewPage(QWidget* parent = nullptr);
 
+    static inline CheckInReviewState state;
+
+    // What every entry of the page does: the page back to its starting state
+    // and the hosted categories that the user reviews listed.
+    void enter_page();
+
+private:
     QComboBox* hosted_category_combo;  // 组合框4
     QComboBox* school_combo;           // ReviewSchoolCombo (组合框3)
     QTreeWidget* category_list;        // ReviewCategoryList (模型类别_超级列表框5)
@@ -41,8 +51,4 @@ public:
     QPushButton* print_button;         // 参赛学校_按钮1
     QLabel* registration_info_label;   // 报名信息_透明标签1
     QTableWidget* entry_grid;          // ReviewEntryGrid (高级表格5)
-
-    // What every entry of the page does: the page back to its starting state
-    // and the hosted categories that the user reviews listed.
-    void enter_page();
 };

@@ -26,9 +26,10 @@ struct SelectionLists {
         l.group_list = report_style(
             under_label<QTreeWidget>(page, group_name, QStringLiteral("3、组别"), 8, 396, 240, group_height),
             {QStringLiteral("组别码"), QStringLiteral("组别")});
-        set_column_widths(l.category_list, {55, 200});
-        set_column_widths(l.item_list, {55, 300});
-        set_column_widths(l.group_list, {55, 120});
+        for (QTreeWidget* list : {l.category_list, l.item_list, l.group_list}) list->setColumnWidth(0, 55);
+        l.category_list->setColumnWidth(1, 200);
+        l.item_list->setColumnWidth(1, 300);
+        l.group_list->setColumnWidth(1, 120);
         return l;
     }
 

@@ -2,10 +2,12 @@
 
 #include "app/login_dialog.h"
 #include "app/main_window.h"
+#include "catalogue/item_management_page.h"
 #include "model/login_state.h"
 #include "model/password.h"
 #include "printing/print_reports_page.h"
 #include "ranking/score_statistics_page.h"
+#include "review/checkin_review_page.h"
 #include "scoring/score_entry_page.h"
 #include "support/recording_seams.h"
 #include "support/test_db.h"
@@ -75,16 +77,26 @@ protected:
         insert_row(admin, "wq_bbb", {{"bbh", "1.0"}, {"xzdz", "https://example.org/d"}, {"sfqz", "Y"}, {"bz", ""}});
         restart();
     }
-    void TearDown() override { model::reset_login_state(); }
+    void TearDown() override { reset_program_state(); }
 
-    // As at a new start of the program.
-    void restart() {
-        model::reset_login_state();
+    // Every value the program keeps across windows as at program start, the
+    // connection closed.
+    static void reset_program_state() {
+        g_db.close();
+        model::login_state = {};
         ScoreEntryPage::filters = {};
+        ItemManagementPage::item_form = {};
+        ScoreEntryPage::state = {};
         ScoreStatisticsPage::filters = {};
         ScoreStatisticsPage::state = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
+        CheckInReviewPage::state = {};
+    }
+
+    // As at a new start of the program.
+    void restart() {
+        reset_program_state();
         g_connection_settings.database = *settings_;
         g_connection_settings.website_url = "https://www.example.org/";
         seams.messages.clear();
@@ -114,15 +126,19 @@ protected:
         insert_row(admin, "wq_xxb", {{"xh", xh}, {"bt", title}, {"nr", content}, {"sq", sign}});
     }
 
+    // Types name and password, chooses the type at the combo position and
+    // clicks "登录".
+    static void submit_login(LoginDialog& d, const QString& name, const QString& password, int type_position) {
+        enter_text(find<QLineEdit>(&d, u("登录_编辑框1")), name);
+        enter_text(find<QLineEdit>(&d, u("密码_编辑框2")), password);
+        choose(find<QComboBox>(&d, u("类型_组合框1")), type_position);
+        click(find<QPushButton>(&d, u("超级按钮1")));
+    }
+
     // Creates the main window and logs in through its login dialog with the
     // type at the combo position.
     std::unique_ptr<MainWindow> log_in(const QString& name, const QString& password, int type_position) {
-        when_modal_opens<LoginDialog>([=](LoginDialog& d) {
-            enter_text(d.user_name_edit, name);
-            enter_text(d.password_edit, password);
-            choose(d.user_type_combo, type_position);
-            click(d.login_button);
-        });
+        when_modal_opens<LoginDialog>([=](LoginDialog& d) { submit_login(d, name, password, type_position); });
         return std::make_unique<MainWindow>();
     }
 

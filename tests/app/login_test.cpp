@@ -33,10 +33,7 @@ protected:
     // Types into a fresh dialog and clicks "登录"; returns what it showed.
     QString attempt(LoginDialog& dialog, int type_position, const QString& name, const QString& password) {
         seams.messages.clear();
-        enter_text(dialog.user_name_edit, name);
-        enter_text(dialog.password_edit, password);
-        choose(dialog.user_type_combo, type_position);
-        click(dialog.login_button);
+        submit_login(dialog, name, password, type_position);
         return seams.last_message();
     }
 
@@ -82,9 +79,9 @@ TEST_F(LoginTest, EachRefusalShowsItsMessageAndKeepsTheDialogAsItWas) {
         EXPECT_EQ(attempt(dialog, c.type, c.name, c.password), c.message) << c.name.toStdString();
         EXPECT_EQ(seams.messages.size(), 1u);
         EXPECT_FALSE(dialog.logged_in());
-        EXPECT_EQ(dialog.user_name_edit->text(), c.name);
-        EXPECT_EQ(dialog.password_edit->text(), c.password);
-        EXPECT_EQ(dialog.user_type_combo->currentIndex(), c.type);
+        EXPECT_EQ(find<QLineEdit>(&dialog, u("登录_编辑框1"))->text(), c.name);
+        EXPECT_EQ(find<QLineEdit>(&dialog, u("密码_编辑框2"))->text(), c.password);
+        EXPECT_EQ(find<QComboBox>(&dialog, u("类型_组合框1"))->currentIndex(), c.type);
         EXPECT_EQ(g_user_type, model::user_type::code_at_position(c.type));
         EXPECT_TRUE(g_user_name.isEmpty());
         EXPECT_TRUE(g_user_password.isEmpty());
@@ -176,7 +173,7 @@ TEST_F(LoginTest, SignUpIsRefusedOnlyWhileSwitchedOff) {
         restart();
         LoginDialog dialog;
         EXPECT_EQ(g_signup_open, open);
-        click(dialog.sign_up_button);
+        click(find<QPushButton>(&dialog, u("超级按钮2")));
         if (QString(open) == "N")
             EXPECT_EQ(seams.message_texts(), QStringList{u("当前系统已设置了禁止申请用户")});
         else

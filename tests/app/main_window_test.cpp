@@ -108,9 +108,9 @@ TEST_F(MainWindowTest, EachUserTypeSeesExactlyItsPagesWithCaptionGreetingAndAcco
         for (int i = 0; i < w->main_tab->count(); ++i) captions << w->main_tab->tabText(i);
         EXPECT_EQ(captions, kCaptions);
         // the newest notice is selected and shown
-        EXPECT_EQ(w->notices_page->notice_list->count(), 2);
-        EXPECT_EQ(w->notices_page->notice_list->currentRow(), 0);
-        EXPECT_TRUE(w->notices_page->text_box->toPlainText().contains(u("新内容")));
+        EXPECT_EQ(find<QListWidget>(w->notices_page, u("通知_列表框1"))->count(), 2);
+        EXPECT_EQ(find<QListWidget>(w->notices_page, u("通知_列表框1"))->currentRow(), 0);
+        EXPECT_TRUE(find<QPlainTextEdit>(w->notices_page, u("通知_编辑框1"))->toPlainText().contains(u("新内容")));
         EXPECT_EQ(find<QLabel>(w.get(), u("透明标签103"))->text(), u("软件版本：1.0"));
         auto* timer = find<QTimer>(w.get(), u("时钟1"));
         ASSERT_NE(timer, nullptr);
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, LoginDialogOpensCentredWithATitleOnlyAndTheWindowSystemsC
 }
 
 TEST_F(MainWindowTest, ExitButtonAndARefusedLoginShowNoPage) {
-    when_modal_opens<LoginDialog>([](LoginDialog& d) { click(d.exit_button); });
+    when_modal_opens<LoginDialog>([](LoginDialog& d) { click(find<QPushButton>(&d, u("超级按钮3"))); });
     MainWindow left;
     EXPECT_FALSE(left.ready());
     EXPECT_EQ(seams.exit_codes, std::vector<int>{0});
@@ -258,16 +258,17 @@ TEST_F(MainWindowTest, EnteringScoreStatisticsResetsItsPageButKeepsTheUnitChoice
 
 TEST_F(MainWindowTest, ComingBackToTheNoticesReloadsTheTitlesAndKeepsTheText) {
     auto w = super_user();
-    NoticesPage& page = *w->notices_page;
-    const QString shown = page.text_box->toPlainText();
+    auto* list = find<QListWidget>(w->notices_page, u("通知_列表框1"));
+    auto* box = find<QPlainTextEdit>(w->notices_page, u("通知_编辑框1"));
+    const QString shown = box->toPlainText();
     ASSERT_TRUE(shown.contains(u("新内容")));
     notice(8, u("后来的通知"));
     w->main_tab->setCurrentIndex(MainWindow::kPersonalInfoPage);
     w->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
-    ASSERT_EQ(page.notice_list->count(), 3);
-    EXPECT_EQ(page.notice_list->item(0)->text(), u("8.后来的通知"));
-    EXPECT_TRUE(page.notice_list->selectedItems().isEmpty());
-    EXPECT_EQ(page.text_box->toPlainText(), shown);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), u("8.后来的通知"));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(box->toPlainText(), shown);
 }
 
 TEST_F(MainWindowTest, PublicationPageShowsItsInnerPagesOrItsLink) {
@@ -339,19 +340,19 @@ TEST_F(MainWindowTest, ReviewPageListsTheHostedCategoriesOfTheUsersUnits) {
     {
         auto w = log_in("dingdian", "pw", 0);
         ASSERT_TRUE(w->ready());
-        g_school_user_names = QStringList{"x"};
+        CheckInReviewPage::state.g_school_user_names = QStringList{"x"};
         w->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
-        CheckInReviewPage& page = *w->checkin_review_page;
-        EXPECT_EQ(combo_texts(page.hosted_category_combo), (QStringList{u("A.甲类"), u("B.乙类")}));
-        EXPECT_TRUE(g_school_user_names.isEmpty());
-        EXPECT_EQ(g_review_grid_row, 0);
-        EXPECT_FALSE(page.add_button->isEnabled());
-        EXPECT_FALSE(page.confirm_button->isEnabled());
+        CheckInReviewPage* page = w->checkin_review_page;
+        EXPECT_EQ(combo_texts(find<QComboBox>(page, u("组合框4"))), (QStringList{u("A.甲类"), u("B.乙类")}));
+        EXPECT_TRUE(CheckInReviewPage::state.g_school_user_names.isEmpty());
+        EXPECT_EQ(CheckInReviewPage::state.g_review_grid_row, 0);
+        EXPECT_FALSE(find<QPushButton>(page, u("按钮21"))->isEnabled());
+        EXPECT_FALSE(find<QPushButton>(page, u("按钮23"))->isEnabled());
     }
     restart();
     auto w = super_user();
     w->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
-    EXPECT_EQ(combo_texts(w->checkin_review_page->hosted_category_combo),
+    EXPECT_EQ(combo_texts(find<QComboBox>(w->checkin_review_page, u("组合框4"))),
               (QStringList{u("A.甲类"), u("B.乙类"), u("D.丁类")}));
 }
 
@@ -374,8 +375,8 @@ TEST_F(MainWindowTest, ServerGoneAfterLoginLeavesEveryPageEmptyWithoutAMessage) 
     EXPECT_TRUE(seams.messages.empty());
     EXPECT_EQ(w->score_entry_page->category_list->topLevelItemCount(), 0);
     EXPECT_EQ(w->score_statistics_page->category_list->topLevelItemCount(), 0);
-    EXPECT_EQ(w->checkin_review_page->hosted_category_combo->count(), 0);
-    EXPECT_EQ(w->notices_page->notice_list->count(), 0);
+    EXPECT_EQ(find<QComboBox>(w->checkin_review_page, u("组合框4"))->count(), 0);
+    EXPECT_EQ(find<QListWidget>(w->notices_page, u("通知_列表框1"))->count(), 0);
     // the booklet list keeps only its row for all notices
     EXPECT_EQ(w->print_reports_page->booklet_notice_list->topLevelItemCount(), 1);
 }

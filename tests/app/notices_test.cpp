@@ -93,61 +93,68 @@ protected:
 TEST_F(NoticesTest, PageListsNumberedTitlesNewestFirstAndShowsTheChosenNotice) {
     g_db.connect(*settings_);
     NoticesPage page;
+    auto* list = find<QListWidget>(&page, u("通知_列表框1"));
+    auto* box = find<QPlainTextEdit>(&page, u("通知_编辑框1"));
     page.load_notice_titles();
-    EXPECT_EQ(items(page.notice_list), (QStringList{u("5.2014.5.1 第五"), u("2.第二"), u("1.第一")}));
-    EXPECT_TRUE(page.notice_list->selectedItems().isEmpty());
-    EXPECT_EQ(page.text_box->toPlainText(), "");
+    EXPECT_EQ(items(list), (QStringList{u("5.2014.5.1 第五"), u("2.第二"), u("1.第一")}));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(box->toPlainText(), "");
 
     // the number is the text before the first "."
-    page.notice_list->setCurrentRow(0);
-    EXPECT_EQ(page.text_box->toPlainText(),
+    list->setCurrentRow(0);
+    EXPECT_EQ(box->toPlainText(),
               shown(notice_text_layout(840, u("2014.5.1 第五"), u("内容五"), u("协会五"))));
-    page.notice_list->setCurrentRow(1);
-    EXPECT_EQ(page.text_box->toPlainText(), shown(expected(49, u("第二"), u("内容二\r\n下一行"), 87, u("协会二"))));
-    EXPECT_EQ(page.text_box->textCursor().position(), 0);
+    list->setCurrentRow(1);
+    EXPECT_EQ(box->toPlainText(), shown(expected(49, u("第二"), u("内容二\r\n下一行"), 87, u("协会二"))));
+    EXPECT_EQ(box->textCursor().position(), 0);
 
     // refilling the list keeps the notice shown, with no title selected
     notice(7, u("第七"));
     page.load_notice_titles();
-    EXPECT_EQ(page.notice_list->count(), 4);
-    EXPECT_TRUE(page.notice_list->selectedItems().isEmpty());
-    EXPECT_TRUE(page.text_box->toPlainText().contains(u("内容二")));
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(box->toPlainText().contains(u("内容二")));
 }
 
 TEST_F(NoticesTest, NoticeDeletedAfterListingShowsAnEmptyLayout) {
     g_db.connect(*settings_);
     NoticesPage page;
+    auto* list = find<QListWidget>(&page, u("通知_列表框1"));
+    auto* box = find<QPlainTextEdit>(&page, u("通知_编辑框1"));
     page.load_notice_titles();
     admin.execute("delete from wq_xxb where xh=2");
-    page.notice_list->setCurrentRow(1);
-    EXPECT_EQ(page.text_box->toPlainText(), shown(expected(51, "", "", 87, "")));
+    list->setCurrentRow(1);
+    EXPECT_EQ(box->toPlainText(), shown(expected(51, "", "", 87, "")));
 }
 
 TEST_F(NoticesTest, ItemWithoutANumberOrADeadServerLeavesTheBoxEmpty) {
     g_db.connect(*settings_);
     NoticesPage page;
+    auto* list = find<QListWidget>(&page, u("通知_列表框1"));
+    auto* box = find<QPlainTextEdit>(&page, u("通知_编辑框1"));
     page.load_notice_titles();
-    page.notice_list->setCurrentRow(2);
-    ASSERT_FALSE(page.text_box->toPlainText().isEmpty());
-    page.notice_list->addItem(u("无编号"));
-    page.notice_list->setCurrentRow(3);
-    EXPECT_EQ(page.text_box->toPlainText(), "");
-    page.notice_list->addItem(u("x1.不是数字"));
-    page.notice_list->setCurrentRow(4);
-    EXPECT_EQ(page.text_box->toPlainText(), "");
+    list->setCurrentRow(2);
+    ASSERT_FALSE(box->toPlainText().isEmpty());
+    list->addItem(u("无编号"));
+    list->setCurrentRow(3);
+    EXPECT_EQ(box->toPlainText(), "");
+    list->addItem(u("x1.不是数字"));
+    list->setCurrentRow(4);
+    EXPECT_EQ(box->toPlainText(), "");
 
     g_db.close();
-    page.notice_list->setCurrentRow(0);
-    EXPECT_EQ(page.text_box->toPlainText(), "");
+    list->setCurrentRow(0);
+    EXPECT_EQ(box->toPlainText(), "");
     page.load_notice_titles();
-    EXPECT_EQ(page.notice_list->count(), 0);
+    EXPECT_EQ(list->count(), 0);
 }
 
 TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
     LoginDialog dialog;
     dialog.move(0, 0);
     dialog.show();
-    EXPECT_EQ(items(dialog.notice_list), (QStringList{u("2014.5.1 第五"), u("第二"), u("第一")}));
+    auto* notice_list = find<QListWidget>(&dialog, u("列表框1"));
+    EXPECT_EQ(items(notice_list), (QStringList{u("2014.5.1 第五"), u("第二"), u("第一")}));
 
     struct Seen {
         QString caption, text;
@@ -155,14 +162,14 @@ TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
     auto double_click = [&](int row) {
         Seen seen;
         when_modal_opens<NoticeViewerWindow>([&](NoticeViewerWindow& v) {
-            seen = {v.windowTitle(), v.text_box->toPlainText()};
+            seen = {v.windowTitle(), find<QPlainTextEdit>(&v, u("编辑框1"))->toPlainText()};
             // in the middle of the screen, not over the login dialog
             EXPECT_EQ(v.geometry().center(), v.screen()->availableGeometry().center());
             EXPECT_EQ(v.size(), QSize(813, 450));
         });
-        QListWidgetItem* item = dialog.notice_list->item(row);
-        dialog.notice_list->setCurrentItem(item);
-        emit dialog.notice_list->itemDoubleClicked(item);
+        QListWidgetItem* item = notice_list->item(row);
+        notice_list->setCurrentItem(item);
+        emit notice_list->itemDoubleClicked(item);
         return seen;
     };
 
@@ -183,12 +190,13 @@ TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
 
 TEST_F(NoticesTest, ViewerFollowsItsSizeAndClosesOnEsc) {
     NoticeViewerWindow viewer("t", "", "");
+    auto* box = find<QPlainTextEdit>(&viewer, u("编辑框1"));
     EXPECT_EQ(viewer.size(), QSize(813, 450));
-    EXPECT_EQ(viewer.text_box->geometry(), QRect(3, 3, 798, 420));
-    EXPECT_TRUE(viewer.text_box->isReadOnly());
+    EXPECT_EQ(box->geometry(), QRect(3, 3, 798, 420));
+    EXPECT_TRUE(box->isReadOnly());
     viewer.show();
     viewer.resize(1000, 600);
-    EXPECT_EQ(viewer.text_box->geometry(), QRect(3, 3, 985, 570));
+    EXPECT_EQ(box->geometry(), QRect(3, 3, 985, 570));
     QTest::keyClick(&viewer, Qt::Key_Escape);
     EXPECT_FALSE(viewer.isVisible());
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-template <std::size_t N>
+template <size_t N>
 qint64 count(db::Session& session, const char (&sql)[N]) {
     db::Rows rows = session.query(sql);
     EXPECT_TRUE(rows.ok()) << sql << ": " << rows.error().toStdString();
@@ -30,7 +30,12 @@ TEST(Seeder, FillsTheDemoCatalogueWithConsistentData) {
         std::string what = std::to_string(n.schools) + " schools, " + std::to_string(n.participants) + " participants";
         db::Session session;
         ASSERT_TRUE(session.connect(bench::fresh_demo_database(testing_support::server_settings().socket, "t_seed")));
+        // The demo data may hold rows of its own: only what the seeder adds is counted.
         qint64 demo_accounts = count(session, "select count(*) from wq_yhb");
+        qint64 demo_participants = count(session, "select count(distinct yhm, sfzh) from wq_xsbm");
+        qint64 demo_entries = count(session, "select count(*) from wq_xsbm");
+        qint64 demo_scores = count(session, "select count(*) from wq_cjb");
+        qint64 demo_forms = count(session, "select count(*) from wq_bmxxb");
         bench::SeedResult r = bench::seed_data_set(session, n);
         ASSERT_TRUE(r.ok) << what << ": " << r.error.toStdString();
         EXPECT_EQ(r.entries, c.entries) << what;
@@ -40,15 +45,10 @@ TEST(Seeder, FillsTheDemoCatalogueWithConsistentData) {
         EXPECT_EQ(count(session, "select count(*) from wq_yhb where yhm like 'bench%' and yhlx='1' and sfsh='Y'"),
                   n.schools)
             << what;
-        // The seeded rows, beside whatever the demo data holds.
-        EXPECT_EQ(count(session, "select count(distinct yhm, sfzh) from wq_xsbm where yhm like 'bench%'"),
-                  n.participants)
-            << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_xsbm where yhm like 'bench%'"), c.entries) << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_cjb where yhm like 'bench%'"), c.scores) << what;
-        EXPECT_EQ(count(session, "select count(*) from wq_bmxxb where yhm like 'bench%'"),
-                  n.participants > 0 ? n.schools : 0)
-            << what;
+        EXPECT_EQ(count(session, "select count(distinct yhm, sfzh) from wq_xsbm") - demo_participants, n.participants) << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_xsbm") - demo_entries, c.entries) << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_cjb") - demo_scores, c.scores) << what;
+        EXPECT_EQ(count(session, "select count(*) from wq_bmxxb") - demo_forms, n.participants > 0 ? n.schools : 0) << what;
         // The stored counts of each form are its persons and entries.
         EXPECT_EQ(count(session,
                         "select count(*) from wq_bmxxb b where b.csrs <> (select count(distinct sfzh) from wq_xsbm x "
@@ -70,14 +70,14 @@ TEST(Seeder, FillsTheDemoCatalogueWithConsistentData) {
         // Raw scores only as many as the item has; the rest stay NULL.
         EXPECT_EQ(count(session,
                         "select count(*) from wq_cjb c join wq_mxxm m on m.lbdm=c.lbdm and m.mxxm=c.mxxm "
-                        "where c.yhm like 'bench%' and ((m.cjs >= 1) <> (c.cj1 is not null) or "
-                        "(m.cjs >= 3) <> (c.cj3 is not null) or c.cj4 is not null)"),
+                        "where c.yhm like 'bench%' and ((m.cjs >= 1) <> (c.cj1 is not null) or (m.cjs >= 3) <> (c.cj3 is not null) "
+                        "or c.cj4 is not null)"),
                   0)
             << what;
         // An ID-shaped participant number carrying the birth date.
         EXPECT_EQ(count(session,
-                        "select count(*) from wq_xsbm where length(sfzh) <> 18 or substr(sfzh,7,8) <> "
-                        "date_format(csny,'%Y%m%d')"),
+                        "select count(*) from wq_xsbm where yhm like 'bench%' and (length(sfzh) <> 18 or "
+                        "substr(sfzh,7,8) <> date_format(csny,'%Y%m%d'))"),
                   0)
             << what;
     }

@@ -99,15 +99,15 @@ TEST(EntrySortOrder, SixOrdersTheLastByCustomPosition) {
     ASSERT_EQ(entry_sort_order::all().size(), 6u);
     EXPECT_EQ(entry_sort_order::texts().first(), QString::fromUtf8("1、组别/单位/性别/参赛编号"));
     EXPECT_EQ(entry_sort_order::texts().at(entry_sort_order::kCustomPosition), QString::fromUtf8("6、自定义"));
-    EXPECT_EQ(entry_sort_order::order_by_at(entry_sort_order::kCustomPosition), "order by wq_xsbm.user4");
+    EXPECT_EQ(entry_sort_order::order_by_at(entry_sort_order::kCustomPosition).text(), "order by wq_xsbm.user4");
     // The first five keep the entries of one item together, then break ties
     // by participant number.
     for (int pos = 0; pos < entry_sort_order::kCustomPosition; ++pos) {
-        QString order = entry_sort_order::order_by_at(pos);
+        QString order = entry_sort_order::order_by_at(pos).text();
         EXPECT_TRUE(order.startsWith("order by wq_bmxxb.mxlb,wq_xsbm.mxxm,")) << order.toStdString();
         EXPECT_TRUE(order.endsWith(",wq_xsbm.sfzh")) << order.toStdString();
     }
     // A position outside the combo falls back to the first order.
-    EXPECT_EQ(entry_sort_order::order_by_at(-1), entry_sort_order::order_by_at(0));
-    EXPECT_EQ(entry_sort_order::order_by_at(6), entry_sort_order::order_by_at(0));
+    EXPECT_EQ(entry_sort_order::order_by_at(-1).text(), entry_sort_order::order_by_at(0).text());
+    EXPECT_EQ(entry_sort_order::order_by_at(6).text(), entry_sort_order::order_by_at(0).text());
 }

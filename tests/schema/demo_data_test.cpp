@@ -182,4 +182,34 @@ TEST_F(DemoDataTest, NoticesKeepTheirLineBreaksAndFifthColumn) {
     for (const db::Row& r : rows) EXPECT_EQ(r.text("sfxs"), "Y");
 }
 
+TEST_F(DemoDataTest, ScoreEntryHasEntriesForTheUnitAccountAndForTheJudge) {
+    // The unit the account runs, as the main window finds it; the judge runs none.
+    db::Rows unit = query(
+        "select dwmc from wq_dddw, wq_yhb where yhm='xuexiao1' and user2=concat(gzdw,'|',yhm)");
+    ASSERT_EQ(unit.row_count(), 1);
+    EXPECT_EQ(query("select count(*) as n from wq_dddw, wq_yhb where yhm='caipan1' and user2=concat(gzdw,'|',yhm)")
+                  .integer("n"),
+              0);
+    for (const QString& dddw : {unit.text("dwmc"), QString()}) {
+        SCOPED_TRACE(dddw.toStdString());
+        db::Rows scores = query(db::Statement(
+            "select count(*) as entries, sum(wq_cjb.sfyx='Y') as saved "
+            "from wq_xsbm join wq_bmxxb on wq_bmxxb.yhm=wq_xsbm.yhm and wq_bmxxb.mxlb=wq_xsbm.lbdm "
+            "join wq_mxxm on wq_mxxm.lbdm=wq_xsbm.lbdm and wq_mxxm.mxxm=wq_xsbm.mxxm and wq_mxxm.cjtjf='Y' "
+            "join wq_mxlb on wq_mxlb.lbdm=wq_xsbm.lbdm and wq_mxlb.sfqy='Y' "
+            "left join wq_cjb on wq_cjb.yhm=wq_xsbm.yhm and wq_cjb.sfzh=wq_xsbm.sfzh "
+            "and wq_cjb.lbdm=wq_xsbm.lbdm and wq_cjb.mxxm=wq_xsbm.mxxm where wq_bmxxb.dddw=?",
+            {dddw}));
+        EXPECT_GE(scores.integer("entries"), 3);
+        EXPECT_GE(scores.integer("saved"), 1);
+    }
+    EXPECT_GE(query("select count(*) as n from wq_cjb where sfyx='N'").integer("n"), 1);
+    // Stored counts agree with the entries.
+    db::Rows forms = query(
+        "select count(*) as n from wq_bmxxb where csrs <> (select count(distinct sfzh) from wq_xsbm "
+        "where wq_xsbm.yhm=wq_bmxxb.yhm and wq_xsbm.lbdm=wq_bmxxb.mxlb) or user6 <> (select count(*) from wq_xsbm "
+        "where wq_xsbm.yhm=wq_bmxxb.yhm and wq_xsbm.lbdm=wq_bmxxb.mxlb)");
+    EXPECT_EQ(forms.integer("n"), 0);
+}
+
 }  // namespace

@@ -247,7 +247,7 @@ TEST_F(SchemaTest, EveryEntrySortOrderRunsOnTheEntryListJoin) {
     for (const model::EntrySortOrder& order : model::entry_sort_order::all()) {
         db::Statement st("select wq_xsbm.sfzh, wq_xsbm.user4 from wq_bmxxb, wq_xsbm where wq_bmxxb.yhm=wq_xsbm.yhm and "
                          "wq_bmxxb.mxlb=wq_xsbm.lbdm ");
-        db::Rows rows = session.query(st.add(db::Sql::trusted(order.order_by)));
+        db::Rows rows = session.query(st.add(order.order_by));
         EXPECT_TRUE(rows.ok()) << order.text.toStdString() << ": " << rows.error().toStdString();
     }
 }

@@ -2,6 +2,15 @@
 
 namespace db {
 
+Sql Sql::join(const std::vector<Sql>& parts, const Sql& separator) {
+    Sql joined;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) joined += separator;
+        joined += parts[i];
+    }
+    return joined;
+}
+
 Condition::Condition(Sql sql, Values binds) : sql_(sql.text()), binds_(std::move(binds)) {}
 
 Condition Condition::equals(const Sql& column, const Value& value) {

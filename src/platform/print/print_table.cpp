@@ -129,10 +129,6 @@ void TableLayout::clear(int rows, int columns) {
     resize(rows, columns);
 }
 
-void TableLayout::set_row_count(int rows) { resize(rows, columns_); }
-
-void TableLayout::set_column_count(int columns) { resize(rows_, columns); }
-
 void TableLayout::set_row_heights(int first, int count, int height) {
     for (int r = std::max(first, 1); r < first + count && r <= rows_; ++r) row_heights_[r - 1] = std::max(height, 0);
 }
@@ -223,120 +219,28 @@ PrintTable::~PrintTable() {
     std::erase(registry(), this);
 }
 
-// --- Operations ---
-
-void print_table_reset(PrintTable& table) {
-    table.layout().clear(0, 0);
-    table.layout().set_page_setup(PrintPageSetup());
-}
-
-void print_table_set_page(PrintTable& table, Margins margins, int rows_a_page, Orientation orientation) {
-    PrintPageSetup setup = get_page_setup(table);
-    setup[PrintPageSetup::kPaper] = PrintPageSetup::kPaperA4;
-    setup[PrintPageSetup::kOrientation] = orientation == Orientation::Landscape ? PrintPageSetup::kLandscape : 0;
-    setup[PrintPageSetup::kMarginLeft] = margins.left;
-    setup[PrintPageSetup::kMarginTop] = margins.top;
-    setup[PrintPageSetup::kMarginRight] = margins.right;
-    setup[PrintPageSetup::kMarginBottom] = margins.bottom;
-    setup[PrintPageSetup::kFitting] = PrintPageSetup::kFitPage;
-    setup[PrintPageSetup::kRowsPerPage] = rows_a_page;
-    set_page_setup(table, setup);
-}
-
-void print_table_set_size(PrintTable& table, int rows, int columns) {
-    set_row_count(table, rows);
-    set_column_count(table, 1, columns);
-}
-
-void print_table_set_column_width(PrintTable& table, int first_column, int columns, int width) {
-    table.layout().set_column_widths(first_column, columns, width);
-}
-
-void print_table_set_row_height(PrintTable& table, int first_row, int rows, int height) {
-    table.layout().set_row_heights(first_row, rows, height);
-}
-
-void print_table_merge(PrintTable& table, int row, int column, int rows, int columns) {
-    table.layout().merge(row, column, rows, columns);
-}
-
-void print_table_set_text(PrintTable& table, int row, int column, const QString& text) {
-    table.layout().set_text(row, column, text);
-}
-
-void print_table_set_font(PrintTable& table, int row, int column, int rows, int columns, const FontChange& font) {
-    table.layout().change_font(row, column, rows, columns, font);
-}
-
-void print_table_set_alignment(PrintTable& table, int row, int column, int rows, int columns, int code) {
-    table.layout().set_alignment(row, column, rows, columns, code);
-}
-
-void print_table_set_borders(PrintTable& table, int row, int column, int rows, int columns, int code) {
-    table.layout().set_borders(row, column, rows, columns, code);
-}
-
-void print_table_print(PrintTable& table, QWidget* table_control) {
-    previewer().preview(table.layout(), table_control);
-}
-
-void reset_print_tables() {
+void PrintTable::reset_print_tables() {
     std::lock_guard lock(registry_mutex);
-    for (PrintTable* table : registry()) print_table_reset(*table);
+    for (PrintTable* table : registry()) table->reset();
 }
 
-PrintPageSetup get_page_setup(const PrintTable& table) { return table.layout().page_setup(); }
-
-void set_page_setup(PrintTable& table, const PrintPageSetup& setup) { table.layout().set_page_setup(setup); }
-
-void clear_table(PrintTable& table, int rows, int columns) { table.layout().clear(rows, columns); }
-
-void set_row_count(PrintTable& table, int rows) { table.layout().set_row_count(rows); }
-
-void set_column_count(PrintTable& table, int /*first_column*/, int last_column) {
-    table.layout().set_column_count(last_column);
+void PrintTable::reset() {
+    layout_.clear(0, 0);
+    layout_.setup_ = PrintPageSetup();
 }
 
-int get_row_count(const PrintTable& table) { return table.layout().row_count(); }
-
-int get_column_count(const PrintTable& table) { return table.layout().column_count(); }
-
-void set_column_width(PrintTable& table, int first_column, int columns, int width) {
-    print_table_set_column_width(table, first_column, columns, width);
+void PrintTable::set_font_name(int row, int column, int rows, int columns, const QString& name) {
+    layout_.change_font(row, column, rows, columns, {.name = name});
 }
 
-void set_row_height(PrintTable& table, int first_row, int rows, int height) {
-    print_table_set_row_height(table, first_row, rows, height);
+void PrintTable::set_font_size(int row, int column, int rows, int columns, int size) {
+    layout_.change_font(row, column, rows, columns, {.size = size});
 }
 
-void merge_cells(PrintTable& table, int row, int column, int rows, int columns) {
-    print_table_merge(table, row, column, rows, columns);
+void PrintTable::set_bold(int row, int column, int rows, int columns, int value) {
+    layout_.change_font(row, column, rows, columns, {.bold = value != 0});
 }
 
-void set_cell_text(PrintTable& table, int row, int column, const QString& text) {
-    print_table_set_text(table, row, column, text);
-}
-
-void set_font_name(PrintTable& table, int row, int column, int rows, int columns, const QString& name) {
-    print_table_set_font(table, row, column, rows, columns, FontChange{.name = name});
-}
-
-void set_font_size(PrintTable& table, int row, int column, int rows, int columns, int size) {
-    print_table_set_font(table, row, column, rows, columns, FontChange{.size = size});
-}
-
-void set_bold(PrintTable& table, int row, int column, int rows, int columns, int value) {
-    print_table_set_font(table, row, column, rows, columns, FontChange{.bold = value != 0});
-}
-
-void set_alignment(PrintTable& table, int row, int column, int rows, int columns, int code) {
-    print_table_set_alignment(table, row, column, rows, columns, code);
-}
-
-void set_borders(PrintTable& table, int row, int column, int rows, int columns, int code) {
-    print_table_set_borders(table, row, column, rows, columns, code);
-}
-
-void print_with_preview(PrintTable& table, QWidget* table_control) { print_table_print(table, table_control); }
+void PrintTable::print_with_preview(QWidget* table_control) const { previewer().preview(layout_, table_control); }
 
 }  // namespace print

@@ -6,11 +6,7 @@
 // Rows and columns count from 1. Every length is in tenths of a millimetre,
 // font sizes too (the height of a character). Ranges that reach past the
 // table's last row or column are cut at its edge; a range that starts outside
-// the table does nothing.
-//
-// Two vocabularies name the same operations: the print_table_* functions and
-// the set-up record operations (reset_print_tables, get_page_setup, ...). All
-// of them run on the GUI thread.
+// the table does nothing. Every operation runs on the GUI thread.
 
 #include <QString>
 
@@ -116,14 +112,8 @@ struct CellFont {
     bool bold = false;
 };
 
-// A font change on a block: only the parts given change.
-struct FontChange {
-    std::optional<QString> name{};
-    std::optional<int> size{};
-    std::optional<bool> bold{};
-};
-
-// The laid-out table: a plain value, copied by recorders of prints.
+// The laid-out table: a plain value that the painter reads and recorders of
+// prints copy. Only a PrintTable lays it out.
 class TableLayout {
 public:
     static constexpr int kDefaultRowHeight = 60;
@@ -151,9 +141,17 @@ public:
     bool vertical_line(int row, int column) const;
     const PrintPageSetup& page_setup() const { return setup_; }
 
+private:
+    friend class PrintTable;
+
+    // A font change on a block: only the parts given change.
+    struct FontChange {
+        std::optional<QString> name{};
+        std::optional<int> size{};
+        std::optional<bool> bold{};
+    };
+
     void clear(int rows, int columns);
-    void set_row_count(int rows);
-    void set_column_count(int columns);
     void set_row_heights(int first, int count, int height);
     void set_column_widths(int first, int count, int width);
     void merge(int row, int column, int rows, int columns);
@@ -161,9 +159,8 @@ public:
     void change_font(int row, int column, int rows, int columns, const FontChange& change);
     void set_alignment(int row, int column, int rows, int columns, int code);
     void set_borders(int row, int column, int rows, int columns, int code);
-    void set_page_setup(const PrintPageSetup& setup) { setup_ = setup; }
+    void resize(int rows, int columns);
 
-private:
     struct Cell {
         QString text;
         CellFont font;
@@ -173,7 +170,6 @@ private:
     // row and column hold the table's bottom and right lines.
     enum : uint8_t { kLineAcross = 1, kLineDown = 2 };
 
-    void resize(int rows, int columns);
     std::optional<Block> clipped(int row, int column, int rows, int columns) const;
     int cell_index(int row, int column) const { return (row - 1) * columns_ + (column - 1); }
     int corner_index(int row, int column) const { return (row - 1) * (columns_ + 1) + (column - 1); }
@@ -192,8 +188,8 @@ private:
     PrintPageSetup setup_;
 };
 
-// A print data source: one table that a page lays out and prints. Every live
-// table is known to reset_print_tables().
+// A print data source: one table that a print lays out and shows. Every
+// live table is known to reset_print_tables().
 class PrintTable {
 public:
     PrintTable();
@@ -201,73 +197,58 @@ public:
     PrintTable(const PrintTable&) = delete;
     PrintTable& operator=(const PrintTable&) = delete;
 
+    // Resets every live table as reset() does.
+    static void reset_print_tables();
+    // Forgets the previous print: no rows or columns, default page set-up.
+    void reset();
+
+    PrintPageSetup get_page_setup() const { return layout_.page_setup(); }
+    // The record governs the next print of this table.
+    void set_page_setup(const PrintPageSetup& setup) { layout_.setup_ = setup; }
+
+    // Rows by columns of empty cells: no text, format, lines or merges,
+    // default sizes. The page set-up stays.
+    void clear_table(int rows, int columns) { layout_.clear(rows, columns); }
+    // Rows 1 to `rows`, columns 1 to `columns`; cells inside both the old and
+    // the new size keep what was set on them.
+    void set_row_count(int rows) { layout_.resize(rows, layout_.column_count()); }
+    void set_column_count(int columns) { layout_.resize(layout_.row_count(), columns); }
+    int get_row_count() const { return layout_.row_count(); }
+    int get_column_count() const { return layout_.column_count(); }
+    void set_column_width(int first_column, int columns, int width) {
+        layout_.set_column_widths(first_column, columns, width);
+    }
+    void set_row_height(int first_row, int rows, int height) { layout_.set_row_heights(first_row, rows, height); }
+
+    // One merged cell showing the text and format of its first cell. It
+    // replaces any earlier merged block it overlaps.
+    void merge_cells(int row, int column, int rows, int columns) { layout_.merge(row, column, rows, columns); }
+    // CR LF starts a new line; blanks are kept as typed. A CR LF at the very
+    // end closes the last line and starts no empty one. A line wider than its
+    // cell is narrowed to fit it; lines beyond the cell's height are cut.
+    void set_cell_text(int row, int column, const QString& text) { layout_.set_text(row, column, text); }
+
+    // Formats of a block. 黑体 and 宋体 print in the installed CJK fonts.
+    void set_font_name(int row, int column, int rows, int columns, const QString& name);
+    void set_font_size(int row, int column, int rows, int columns, int size);
+    // 1 bold, 0 regular.
+    void set_bold(int row, int column, int rows, int columns, int value);
+    void set_alignment(int row, int column, int rows, int columns, int code) {
+        layout_.set_alignment(row, column, rows, columns, code);
+    }
+    // Lines add to those set before; reset and clear_table remove them.
+    void set_borders(int row, int column, int rows, int columns, int code) {
+        layout_.set_borders(row, column, rows, columns, code);
+    }
+
+    // Shows the print preview; the user prints from it. The table control is
+    // the preview's parent window.
+    void print_with_preview(QWidget* table_control = nullptr) const;
+
     const TableLayout& layout() const { return layout_; }
-    TableLayout& layout() { return layout_; }
 
 private:
     TableLayout layout_;
 };
-
-struct Margins {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
-// --- The print_table_* operations ---
-
-// Forgets the previous print: no rows or columns, default page set-up.
-void print_table_reset(PrintTable& table);
-// Margins, table rows a page (0: break where the page is full) and
-// orientation; paper A4, fitted to the page.
-void print_table_set_page(PrintTable& table, Margins margins, int rows_a_page,
-                          Orientation orientation = Orientation::Portrait);
-void print_table_set_size(PrintTable& table, int rows, int columns);
-void print_table_set_column_width(PrintTable& table, int first_column, int columns, int width);
-void print_table_set_row_height(PrintTable& table, int first_row, int rows, int height);
-// One merged cell showing the text and format of its first cell. It replaces
-// any earlier merged block it overlaps.
-void print_table_merge(PrintTable& table, int row, int column, int rows, int columns);
-// CR LF starts a new line; blanks are kept as typed. A CR LF at the very end
-// closes the last line and starts no empty one. A line wider than its cell is
-// narrowed to fit it; lines beyond the cell's height are cut.
-void print_table_set_text(PrintTable& table, int row, int column, const QString& text);
-// 黑体 and 宋体 print in the installed CJK fonts.
-void print_table_set_font(PrintTable& table, int row, int column, int rows, int columns,
-                          const FontChange& font);
-void print_table_set_alignment(PrintTable& table, int row, int column, int rows, int columns, int code);
-// Lines add to those set before; reset and clear_table remove them.
-void print_table_set_borders(PrintTable& table, int row, int column, int rows, int columns, int code);
-// Shows the print preview; the user prints from it. The table control is the
-// preview's parent window.
-void print_table_print(PrintTable& table, QWidget* table_control = nullptr);
-
-// --- The set-up record operations ---
-
-// Resets every live table as print_table_reset does.
-void reset_print_tables();
-PrintPageSetup get_page_setup(const PrintTable& table);
-void set_page_setup(PrintTable& table, const PrintPageSetup& setup);
-// Rows by columns of empty cells: no text, format, lines or merges, default
-// sizes. The page set-up stays.
-void clear_table(PrintTable& table, int rows, int columns);
-void set_row_count(PrintTable& table, int rows);
-// Columns first_column to last_column; the table's columns always begin at 1,
-// so first_column is 1.
-void set_column_count(PrintTable& table, int first_column, int last_column);
-int get_row_count(const PrintTable& table);
-int get_column_count(const PrintTable& table);
-void set_column_width(PrintTable& table, int first_column, int columns, int width);
-void set_row_height(PrintTable& table, int first_row, int rows, int height);
-void merge_cells(PrintTable& table, int row, int column, int rows, int columns);
-void set_cell_text(PrintTable& table, int row, int column, const QString& text);
-void set_font_name(PrintTable& table, int row, int column, int rows, int columns, const QString& name);
-void set_font_size(PrintTable& table, int row, int column, int rows, int columns, int size);
-// 1 bold, 0 regular.
-void set_bold(PrintTable& table, int row, int column, int rows, int columns, int value);
-void set_alignment(PrintTable& table, int row, int column, int rows, int columns, int code);
-void set_borders(PrintTable& table, int row, int column, int rows, int columns, int code);
-void print_with_preview(PrintTable& table, QWidget* table_control = nullptr);
 
 }  // namespace print

@@ -15,7 +15,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <initializer_list>
 
 // Building windows and pages the way the program lays them out: every control
 // at a fixed position, carrying its control name as its object name, so that
@@ -48,12 +47,6 @@ inline QTreeWidget* report_style(QTreeWidget* v, const QStringList& headers) {
     v->setHeaderLabels(headers);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     return v;
-}
-
-// Column widths of a report-style list, from its first column on.
-inline void set_column_widths(QTreeWidget* v, std::initializer_list<int> widths) {
-    int c = 0;
-    for (int w : widths) v->setColumnWidth(c++, w);
 }
 
 inline QTreeWidget* list_view(QWidget* parent, const QString& name, int x, int y, int w, int h,

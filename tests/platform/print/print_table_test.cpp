@@ -34,13 +34,20 @@ double advance_mm(const QString& text) {
     return QFontMetricsF(cell_font(CellFont{})).horizontalAdvance(text) / 10.0;
 }
 
+// Writes the given fields of the table's page set-up, as a print does.
+void set_page_fields(PrintTable& table, std::initializer_list<std::pair<int, int>> fields) {
+    PrintPageSetup setup = table.get_page_setup();
+    for (auto [field, value] : fields) setup[field] = value;
+    table.set_page_setup(setup);
+}
+
 class PrintTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { print_table_reset(table); }
+    void SetUp() override { table.reset(); }
 
     // Prints through the print seam and returns the file written.
     QString print_pdf() {
-        print_table_print(table);
+        table.print_with_preview();
         EXPECT_FALSE(previewer.shown.empty());
         return previewer.last().pdf;
     }
@@ -53,12 +60,6 @@ protected:
         EXPECT_EQ(found.size(), 1u) << text.toStdString() << " among " << all.join(' ').toStdString();
         return found.empty() ? PdfWord{} : found.front();
     }
-    void set_page_field(int field, int value) {
-        PrintPageSetup setup = get_page_setup(table);
-        setup[field] = value;
-        set_page_setup(table, setup);
-    }
-
     QTemporaryDir dir;
     PdfPreviewer previewer{dir.path()};
     PrintTable table;
@@ -67,11 +68,12 @@ protected:
 // --- Cell text ---
 
 TEST_F(PrintTableTest, CrLfStartsNewLinesAndATrailingOneAddsNone) {
-    print_table_set_size(table, 1, 3);
-    print_table_set_row_height(table, 1, 1, 400);
-    print_table_set_text(table, 1, 1, QStringLiteral("第一行\r\n第二行\r\n第三行"));
-    print_table_set_text(table, 1, 2, QStringLiteral("末尾\r\n"));
-    print_table_set_text(table, 1, 3, QStringLiteral("单行"));
+    table.set_row_count(1);
+    table.set_column_count(3);
+    table.set_row_height(1, 1, 400);
+    table.set_cell_text(1, 1, QStringLiteral("第一行\r\n第二行\r\n第三行"));
+    table.set_cell_text(1, 2, QStringLiteral("末尾\r\n"));
+    table.set_cell_text(1, 3, QStringLiteral("单行"));
     QString pdf = print_pdf();
 
     PdfWord first = word(pdf, QStringLiteral("第一行"));
@@ -90,13 +92,14 @@ TEST_F(PrintTableTest, CrLfStartsNewLinesAndATrailingOneAddsNone) {
 }
 
 TEST_F(PrintTableTest, EveryRunOfBlanksIsKept) {
-    print_table_set_size(table, 4, 1);
-    print_table_set_column_width(table, 1, 1, 1200);
-    print_table_set_text(table, 1, 1, QStringLiteral("A B"));
-    print_table_set_text(table, 2, 1, QStringLiteral("C           D"));  // eleven blanks
-    print_table_set_text(table, 3, 1, QStringLiteral("     E"));        // five leading blanks
-    print_table_set_text(table, 4, 1, QStringLiteral("F    "));         // four trailing blanks
-    print_table_set_alignment(table, 4, 1, 1, 1, 6);
+    table.set_row_count(4);
+    table.set_column_count(1);
+    table.set_column_width(1, 1, 1200);
+    table.set_cell_text(1, 1, QStringLiteral("A B"));
+    table.set_cell_text(2, 1, QStringLiteral("C           D"));  // eleven blanks
+    table.set_cell_text(3, 1, QStringLiteral("     E"));        // five leading blanks
+    table.set_cell_text(4, 1, QStringLiteral("F    "));         // four trailing blanks
+    table.set_alignment(4, 1, 1, 1, 6);
     QString pdf = print_pdf();
 
     double blank = advance_mm(QStringLiteral(" "));
@@ -111,11 +114,12 @@ TEST_F(PrintTableTest, EveryRunOfBlanksIsKept) {
 TEST_F(PrintTableTest, LineWiderThanItsCellIsNarrowedNotCut) {
     // Twenty digits at 4.1 mm are wider than a 40 mm column.
     const QString number = QStringLiteral("11010520100101123456");
-    print_table_set_size(table, 1, 2);
-    print_table_set_column_width(table, 1, 1, 400);
-    print_table_set_text(table, 1, 1, number);
-    print_table_set_font(table, 1, 1, 1, 1, FontChange{.size = 41});
-    print_table_set_text(table, 1, 2, QStringLiteral("右邻"));
+    table.set_row_count(1);
+    table.set_column_count(2);
+    table.set_column_width(1, 1, 400);
+    table.set_cell_text(1, 1, number);
+    table.set_font_size(1, 1, 1, 1, 41);
+    table.set_cell_text(1, 2, QStringLiteral("右邻"));
     ASSERT_GT(QFontMetricsF(cell_font(CellFont{.size = 41})).horizontalAdvance(number) / 10.0, 40.0);
     QString pdf = print_pdf();
     PdfWord w = word(pdf, number);
@@ -140,12 +144,13 @@ TEST_F(PrintTableTest, FontNamesMapToTheInstalledCjkFontsWithBold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font);
-        print_table_reset(table);
-        print_table_set_size(table, 1, 1);
-        print_table_set_column_width(table, 1, 1, 800);
-        print_table_set_text(table, 1, 1, QStringLiteral("黑体宋体报名表"));
-        if (!c.name.isEmpty()) set_font_name(table, 1, 1, 1, 1, c.name);
-        set_bold(table, 1, 1, 1, 1, c.bold ? 1 : 0);
+        table.reset();
+        table.set_row_count(1);
+        table.set_column_count(1);
+        table.set_column_width(1, 1, 800);
+        table.set_cell_text(1, 1, QStringLiteral("黑体宋体报名表"));
+        if (!c.name.isEmpty()) table.set_font_name(1, 1, 1, 1, c.name);
+        table.set_bold(1, 1, 1, 1, c.bold ? 1 : 0);
         QString pdf = print_pdf();
         EXPECT_EQ(pdf_fonts(pdf), QStringList{c.font});
         EXPECT_TRUE(pdf_text(pdf).contains(QStringLiteral("黑体宋体报名表")));
@@ -153,12 +158,14 @@ TEST_F(PrintTableTest, FontNamesMapToTheInstalledCjkFontsWithBold) {
 }
 
 TEST_F(PrintTableTest, FontSizeIsTheCharacterHeight) {
-    print_table_set_size(table, 2, 1);
-    print_table_set_column_width(table, 1, 1, 1500);
-    print_table_set_row_height(table, 1, 2, 200);
-    print_table_set_text(table, 1, 1, QStringLiteral("四个汉字"));
-    print_table_set_font(table, 1, 1, 1, 1, FontChange{.name = QStringLiteral("黑体"), .size = 90});
-    print_table_set_text(table, 2, 1, QStringLiteral("默认字号"));
+    table.set_row_count(2);
+    table.set_column_count(1);
+    table.set_column_width(1, 1, 1500);
+    table.set_row_height(1, 2, 200);
+    table.set_cell_text(1, 1, QStringLiteral("四个汉字"));
+    table.set_font_name(1, 1, 1, 1, QStringLiteral("黑体"));
+    table.set_font_size(1, 1, 1, 1, 90);
+    table.set_cell_text(2, 1, QStringLiteral("默认字号"));
     QString pdf = print_pdf();
     // A Chinese character is one character height wide.
     EXPECT_NEAR(width_mm(word(pdf, QStringLiteral("四个汉字"))), 4 * 9.0, 0.2);
@@ -182,13 +189,14 @@ TEST_F(PrintTableTest, EachAlignmentCode) {
     const double text_width = 8.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        print_table_reset(table);
-        print_table_set_size(table, 1, 1);
-        print_table_set_column_width(table, 1, 1, 800);
-        print_table_set_row_height(table, 1, 1, 400);
-        print_table_set_text(table, 1, 1, QStringLiteral("文字"));
-        print_table_set_font(table, 1, 1, 1, 1, FontChange{.size = 40});
-        print_table_set_alignment(table, 1, 1, 1, 1, c.code);
+        table.reset();
+        table.set_row_count(1);
+        table.set_column_count(1);
+        table.set_column_width(1, 1, 800);
+        table.set_row_height(1, 1, 400);
+        table.set_cell_text(1, 1, QStringLiteral("文字"));
+        table.set_font_size(1, 1, 1, 1, 40);
+        table.set_alignment(1, 1, 1, 1, c.code);
         PdfWord w = word(print_pdf(), QStringLiteral("文字"));
         double expected_left = c.h == Left     ? kMargin + kPadding
                                : c.h == Centre ? kMargin + 40.0 - text_width / 2
@@ -202,9 +210,10 @@ TEST_F(PrintTableTest, EachAlignmentCode) {
 }
 
 TEST_F(PrintTableTest, CellsWithoutAlignmentAreLeftAndCentredVertically) {
-    print_table_set_size(table, 1, 1);
-    print_table_set_row_height(table, 1, 1, 300);
-    print_table_set_text(table, 1, 1, QStringLiteral("默认"));
+    table.set_row_count(1);
+    table.set_column_count(1);
+    table.set_row_height(1, 1, 300);
+    table.set_cell_text(1, 1, QStringLiteral("默认"));
     PdfWord w = word(print_pdf(), QStringLiteral("默认"));
     EXPECT_NEAR(left_mm(w), kMargin + kPadding, 0.3);
     EXPECT_NEAR(mid_y_mm(w), kMargin + 15.0, 0.6);
@@ -266,12 +275,13 @@ TEST_F(PrintTableTest, EachBorderCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << (c.merged ? " merged" : ""));
-        print_table_reset(table);
-        print_table_set_size(table, 4, 4);
-        print_table_set_column_width(table, 1, 4, 300);
-        print_table_set_row_height(table, 1, 4, 300);
-        if (c.merged) print_table_merge(table, 2, 2, 2, 2);
-        print_table_set_borders(table, 2, 2, 2, 2, c.code);
+        table.reset();
+        table.set_row_count(4);
+        table.set_column_count(4);
+        table.set_column_width(1, 4, 300);
+        table.set_row_height(1, 4, 300);
+        if (c.merged) table.merge_cells(2, 2, 2, 2);
+        table.set_borders(2, 2, 2, 2, c.code);
         PageImage page(print_pdf(), 1);
         ASSERT_TRUE(page.valid());
         for (int line = 0; line < kLines; ++line)
@@ -286,12 +296,13 @@ TEST_F(PrintTableTest, EachBorderCode) {
 // --- Merged blocks ---
 
 TEST_F(PrintTableTest, MergedBlockIsClippedAtTheTableEdge) {
-    print_table_set_size(table, 3, 3);  // 60 mm wide
-    print_table_merge(table, 1, 1, 1, 50);
-    print_table_set_text(table, 1, 1, QStringLiteral("标题"));
-    print_table_set_alignment(table, 1, 1, 1, 1, 5);
-    print_table_set_borders(table, 1, 1, 1, 50, 63);
-    print_table_merge(table, 2, 3, 50, 1);
+    table.set_row_count(3);
+    table.set_column_count(3);  // 60 mm wide
+    table.merge_cells(1, 1, 1, 50);
+    table.set_cell_text(1, 1, QStringLiteral("标题"));
+    table.set_alignment(1, 1, 1, 1, 5);
+    table.set_borders(1, 1, 1, 50, 63);
+    table.merge_cells(2, 3, 50, 1);
     EXPECT_EQ(table.layout().block_at(1, 3), (Block{1, 1, 1, 3}));
     EXPECT_EQ(table.layout().block_at(3, 3), (Block{2, 3, 2, 1}));
 
@@ -305,25 +316,27 @@ TEST_F(PrintTableTest, MergedBlockIsClippedAtTheTableEdge) {
 }
 
 TEST_F(PrintTableTest, BlockStartingOutsideTheTableIsIgnored) {
-    print_table_set_size(table, 3, 3);
-    print_table_set_text(table, 1, 3, QStringLiteral("留下"));
-    print_table_merge(table, 1, 4, 1, 2);
-    print_table_merge(table, 4, 1, 2, 2);
-    print_table_merge(table, 0, 1, 2, 2);
+    table.set_row_count(3);
+    table.set_column_count(3);
+    table.set_cell_text(1, 3, QStringLiteral("留下"));
+    table.merge_cells(1, 4, 1, 2);
+    table.merge_cells(4, 1, 2, 2);
+    table.merge_cells(0, 1, 2, 2);
     EXPECT_TRUE(table.layout().merged_blocks().empty());
     EXPECT_EQ(table.layout().block_at(1, 3), (Block{1, 3, 1, 1}));
     EXPECT_TRUE(pdf_text(print_pdf()).contains(QStringLiteral("留下")));
 }
 
 TEST_F(PrintTableTest, MergedBlockShowsItsFirstCellsTextAndFormat) {
-    print_table_set_size(table, 1, 3);
-    print_table_set_text(table, 1, 1, QStringLiteral("首格"));
-    print_table_set_text(table, 1, 2, QStringLiteral("被并"));
-    print_table_set_font(table, 1, 2, 1, 1, FontChange{.name = QStringLiteral("黑体")});
-    print_table_set_alignment(table, 1, 2, 1, 1, 6);
-    set_bold(table, 1, 1, 1, 1, 1);
-    print_table_set_alignment(table, 1, 1, 1, 1, 5);
-    print_table_merge(table, 1, 1, 1, 2);
+    table.set_row_count(1);
+    table.set_column_count(3);
+    table.set_cell_text(1, 1, QStringLiteral("首格"));
+    table.set_cell_text(1, 2, QStringLiteral("被并"));
+    table.set_font_name(1, 2, 1, 1, QStringLiteral("黑体"));
+    table.set_alignment(1, 2, 1, 1, 6);
+    table.set_bold(1, 1, 1, 1, 1);
+    table.set_alignment(1, 1, 1, 1, 5);
+    table.merge_cells(1, 1, 1, 2);
     QString pdf = print_pdf();
 
     EXPECT_FALSE(pdf_text(pdf).contains(QStringLiteral("被并")));
@@ -331,7 +344,7 @@ TEST_F(PrintTableTest, MergedBlockShowsItsFirstCellsTextAndFormat) {
     EXPECT_NEAR(mid_x_mm(word(pdf, QStringLiteral("首格"))), kMargin + 20.0, 0.3);
 
     // A later merge that overlaps the block takes its place.
-    print_table_merge(table, 1, 2, 1, 2);
+    table.merge_cells(1, 2, 1, 2);
     EXPECT_EQ(table.layout().merged_blocks(), (std::vector<Block>{{1, 2, 1, 2}}));
     EXPECT_TRUE(pdf_text(print_pdf()).contains(QStringLiteral("被并")));
 }
@@ -350,10 +363,11 @@ std::vector<int> pages_of_rows(const QString& pdf, int rows) {
 }
 
 void fill_rows(PrintTable& table, int rows, int height) {
-    print_table_set_size(table, rows, 2);
-    print_table_set_row_height(table, 1, rows, height);
-    for (int r = 1; r <= rows; ++r) print_table_set_text(table, r, 1, QStringLiteral("行%1").arg(r));
-    print_table_set_borders(table, 1, 1, rows, 2, 63);
+    table.set_row_count(rows);
+    table.set_column_count(2);
+    table.set_row_height(1, rows, height);
+    for (int r = 1; r <= rows; ++r) table.set_cell_text(r, 1, QStringLiteral("行%1").arg(r));
+    table.set_borders(1, 1, rows, 2, 63);
 }
 
 std::vector<int> expected_pages(std::initializer_list<int> rows_a_page) {
@@ -368,7 +382,7 @@ std::vector<int> expected_pages(std::initializer_list<int> rows_a_page) {
 
 TEST_F(PrintTableTest, FixedRowsAPageBreakEveryNRows) {
     fill_rows(table, 10, 60);
-    print_table_set_page(table, {100, 100, 100, 100}, 4);
+    set_page_fields(table, {{PrintPageSetup::kRowsPerPage, 4}});
     QString pdf = print_pdf();
     EXPECT_EQ(pdf_page_count(pdf), 3);
     EXPECT_EQ(previewer.last().pages, 3);
@@ -378,11 +392,11 @@ TEST_F(PrintTableTest, FixedRowsAPageBreakEveryNRows) {
 TEST_F(PrintTableTest, WithoutAFixedCountPagesBreakWhenFull) {
     // 277 mm of printable height hold 27 rows of 10 mm.
     fill_rows(table, 40, 100);
-    print_table_set_page(table, {100, 100, 100, 100}, 0);
+    set_page_fields(table, {{PrintPageSetup::kRowsPerPage, 0}});
     EXPECT_EQ(pages_of_rows(print_pdf(), 40), expected_pages({27, 13}));
 
     // A merged block that would be cut moves to the next page whole.
-    print_table_merge(table, 26, 2, 3, 1);
+    table.merge_cells(26, 2, 3, 1);
     EXPECT_EQ(pages_of_rows(print_pdf(), 40), expected_pages({25, 15}));
 }
 
@@ -397,10 +411,10 @@ TEST_F(PrintTableTest, PageOfFixedRowsTallerThanThePaper) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fitting);
-        print_table_reset(table);
+        table.reset();
         fill_rows(table, 70, 92);
-        print_table_set_page(table, {100, 100, 100, 100}, 35);
-        set_page_field(PrintPageSetup::kFitting, c.fitting);
+        set_page_fields(table, {{PrintPageSetup::kRowsPerPage, 35}});
+        set_page_fields(table, {{PrintPageSetup::kFitting, c.fitting}});
         QString pdf = print_pdf();
         EXPECT_EQ(pages_of_rows(pdf, 70), c.pages);
         if (c.fitting == PrintPageSetup::kFitPage) {
@@ -414,14 +428,15 @@ TEST_F(PrintTableTest, PageOfFixedRowsTallerThanThePaper) {
 TEST_F(PrintTableTest, TableWiderThanThePageIsScaledToItsWidth) {
     // 400 mm of columns on 190 mm of printable width.
     const double scale = 190.0 / 400.0;
-    print_table_set_size(table, 2, 4);
-    print_table_set_column_width(table, 1, 4, 1000);
-    print_table_set_row_height(table, 1, 1, 400);
-    print_table_set_row_height(table, 2, 1, 200);
-    print_table_set_text(table, 2, 4, QStringLiteral("末列"));
-    print_table_set_font(table, 2, 4, 1, 1, FontChange{.size = 100});
-    print_table_set_alignment(table, 2, 4, 1, 1, 2);
-    print_table_set_borders(table, 1, 1, 2, 4, 63);
+    table.set_row_count(2);
+    table.set_column_count(4);
+    table.set_column_width(1, 4, 1000);
+    table.set_row_height(1, 1, 400);
+    table.set_row_height(2, 1, 200);
+    table.set_cell_text(2, 4, QStringLiteral("末列"));
+    table.set_font_size(2, 4, 1, 1, 100);
+    table.set_alignment(2, 4, 1, 1, 2);
+    table.set_borders(1, 1, 2, 4, 63);
     QString pdf = print_pdf();
 
     PdfWord w = word(pdf, QStringLiteral("末列"));
@@ -442,15 +457,16 @@ TEST_F(PrintTableTest, EmptyTablePrintsOneBlankPage) {
 // --- Page set-up ---
 
 TEST_F(PrintTableTest, PaperOrientationMarginsAndPlacementFromTheSetUp) {
-    print_table_set_size(table, 1, 1);
-    print_table_set_column_width(table, 1, 1, 1000);
-    print_table_set_text(table, 1, 1, QStringLiteral("位置"));
-    PrintPageSetup setup = get_page_setup(table);
+    table.set_row_count(1);
+    table.set_column_count(1);
+    table.set_column_width(1, 1, 1000);
+    table.set_cell_text(1, 1, QStringLiteral("位置"));
+    PrintPageSetup setup = table.get_page_setup();
     setup[PrintPageSetup::kPaper] = PrintPageSetup::kPaperA3;
     setup[PrintPageSetup::kOrientation] = PrintPageSetup::kLandscape;
     setup[PrintPageSetup::kMarginLeft] = 250;
     setup[PrintPageSetup::kMarginTop] = 300;
-    set_page_setup(table, setup);
+    table.set_page_setup(setup);
     QString pdf = print_pdf();
     EXPECT_NEAR(pdf_page_size(pdf).width(), 1190.55, 1.0);
     EXPECT_NEAR(pdf_page_size(pdf).height(), 841.89, 1.0);
@@ -463,11 +479,11 @@ TEST_F(PrintTableTest, PaperOrientationMarginsAndPlacementFromTheSetUp) {
     setup[PrintPageSetup::kOrientation] = 0;
     setup[PrintPageSetup::kMarginRight] = 50;
     setup[PrintPageSetup::kPlacement] = PrintPageSetup::kCentred;
-    set_page_setup(table, setup);
+    table.set_page_setup(setup);
     pdf = print_pdf();
     EXPECT_NEAR(pdf_page_size(pdf).width(), 419.53, 1.0);
     EXPECT_NEAR(left_mm(word(pdf, QStringLiteral("位置"))), 25.0 + (118.0 - 100.0) / 2 + kPadding, 0.3);
-    print_table_set_column_width(table, 1, 1, 600);
+    table.set_column_width(1, 1, 600);
     EXPECT_NEAR(left_mm(word(print_pdf(), QStringLiteral("位置"))), 25.0 + (118.0 - 60.0) / 2 + kPadding, 0.3);
 }
 
@@ -486,29 +502,35 @@ TEST(PageSetup, QualitySetsThePrinterResolution) {
 TEST(PageSetup, ResetForgetsTheLayoutOfEveryLiveTable) {
     PrintTable first, second;
     for (PrintTable* t : {&first, &second}) {
-        print_table_set_size(*t, 3, 2);
-        print_table_merge(*t, 1, 1, 1, 2);
-        print_table_set_page(*t, {10, 20, 30, 40}, 35, Orientation::Landscape);
+        t->set_row_count(3);
+        t->set_column_count(2);
+        t->merge_cells(1, 1, 1, 2);
+        set_page_fields(*t, {{PrintPageSetup::kOrientation, PrintPageSetup::kLandscape},
+                             {PrintPageSetup::kMarginLeft, 10},
+                             {PrintPageSetup::kMarginTop, 20},
+                             {PrintPageSetup::kMarginRight, 30},
+                             {PrintPageSetup::kMarginBottom, 40},
+                             {PrintPageSetup::kRowsPerPage, 35}});
     }
-    PrintPageSetup written = get_page_setup(first);
+    PrintPageSetup written = first.get_page_setup();
     EXPECT_EQ(written[PrintPageSetup::kOrientation], PrintPageSetup::kLandscape);
     EXPECT_EQ(written[PrintPageSetup::kMarginLeft], 10);
     EXPECT_EQ(written[PrintPageSetup::kMarginBottom], 40);
     EXPECT_EQ(written[PrintPageSetup::kRowsPerPage], 35);
 
     // clear_table empties the table and keeps the set-up.
-    set_cell_text(first, 2, 2, "x");
-    clear_table(first, 2, 2);
-    EXPECT_EQ(get_row_count(first), 2);
+    first.set_cell_text(2, 2, "x");
+    first.clear_table(2, 2);
+    EXPECT_EQ(first.get_row_count(), 2);
     EXPECT_TRUE(first.layout().text(2, 2).isEmpty());
     EXPECT_TRUE(first.layout().merged_blocks().empty());
-    EXPECT_EQ(get_page_setup(first), written);
+    EXPECT_EQ(first.get_page_setup(), written);
 
-    reset_print_tables();
+    PrintTable::reset_print_tables();
     for (PrintTable* t : {&first, &second}) {
-        EXPECT_EQ(get_row_count(*t), 0);
-        EXPECT_EQ(get_column_count(*t), 0);
-        EXPECT_EQ(get_page_setup(*t), PrintPageSetup());
+        EXPECT_EQ(t->get_row_count(), 0);
+        EXPECT_EQ(t->get_column_count(), 0);
+        EXPECT_EQ(t->get_page_setup(), PrintPageSetup());
     }
 }
 
@@ -518,7 +540,7 @@ class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fill_rows(table, 10, 60);
-        print_table_set_page(table, {100, 100, 100, 100}, 4);
+        set_page_fields(table, {{PrintPageSetup::kRowsPerPage, 4}});
         previewer.pdf_output = dir.filePath("printed.pdf");
         install_previewer(&previewer);
     }
@@ -542,7 +564,7 @@ TEST_F(PreviewTest, ShowsEveryPageZoomsAndPrintsNothingWhenClosed) {
         }
         dialog.reject();
     };
-    print_with_preview(table);
+    table.print_with_preview();
     EXPECT_EQ(pages, 3);
     EXPECT_DOUBLE_EQ(zoom, 2.0);
     EXPECT_FALSE(QFile::exists(previewer.pdf_output));
@@ -553,7 +575,7 @@ TEST_F(PreviewTest, PrintingFromThePreviewPrintsThePagesShown) {
         if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) view->print();
         dialog.reject();
     };
-    print_table_print(table);
+    table.print_with_preview();
     ASSERT_TRUE(QFile::exists(previewer.pdf_output));
     EXPECT_EQ(pdf_page_count(previewer.pdf_output), 3);
     EXPECT_EQ(pages_of_rows(previewer.pdf_output, 10), expected_pages({4, 4, 2}));

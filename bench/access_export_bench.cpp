@@ -1,0 +1,60 @@
+// Times the export to a local Access file on the large data set (300 school
+// accounts with their forms, 10,000 participants, 30,000 entries over the
+// demo data). The export must read each source table with one statement,
+// whatever the data size.
+// Usage: bench_access_export <socket>
+#include "bench/seed.h"
+#include "catalogue/access_export.h"
+#include "catalogue/local_database_template.h"
+#include "model/program_settings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
+        return 2;
+    }
+    db::ConnectionSettings settings;
+    try {
+        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_access_export");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    db::Session session;
+    if (!session.connect(settings)) {
+        std::fprintf(stderr, "connect: %s\n", qPrintable(session.connect_error()));
+        return 1;
+    }
+    const bench::SeedResult seeded = bench::seed_data_set(session);
+    if (!seeded.ok) {
+        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
+        return 1;
+    }
+
+    QTemporaryDir dir;
+    const quint64 before = session.statement_count();
+    QElapsedTimer timer;
+    timer.start();
+    const catalogue::AccessExportResult result = catalogue::export_to_local_database(
+        session, dir.filePath("export.mdb"), model::program_data_path(catalogue::LocalDatabaseTemplate::file_name),
+        model::local_database_password());
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const quint64 statements = session.statement_count() - before;
+    std::printf("%-28s %8.1f ms %7llu statements: %d rows, %s\n", "access export", ms,
+                (unsigned long long)statements, result.total_written(), qPrintable(result.message()));
+    session.execute("drop database bench_access_export");
+    // One statement per source table, never one per row.
+    if (statements != 5 || !result.succeeded()) {
+        std::fprintf(stderr, "access export: expected 5 statements and success\n");
+        return 1;
+    }
+    return 0;
+}

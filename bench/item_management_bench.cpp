@@ -1,0 +1,171 @@
+// Times the item management page on the large data set plus a category of
+// 50 items hosted by 30 designated units: choosing the category, the venue
+// picker, a category modify and add with 30 venues, an item add and modify.
+// Each line gives the statements one action sends, which must not grow with
+// the number of venues or items, and its mean wall time.
+// Usage: item_management_bench <socket> [repetitions]
+#include "bench/seed.h"
+#include "catalogue/item_management_page.h"
+#include "catalogue/unit_picker_dialog.h"
+#include "model/login_state.h"
+#include "platform/ui/gbk_line_edit.h"
+#include "platform/ui/seams.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+namespace {
+
+constexpr int kItems = 50;
+constexpr int kUnits = 30;
+
+// Answers every question with OK and keeps messages off the screen.
+class QuietSeams : public ui::Seams {
+public:
+    void message(QWidget*, const QString& text, ui::Icon) override { last = text; }
+    bool question(QWidget*, const QString&) override { return true; }
+    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
+    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString masked_input(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    void open_url(const QString&) override {}
+    void exit_program(int) override {}
+    QString last;
+};
+
+bool run(db::Session& s, const db::Statement& st) {
+    db::Outcome o = s.execute(st);
+    if (!o.ok) std::fprintf(stderr, "%s: %s\n", qPrintable(st.sql()), qPrintable(o.error));
+    return o.ok;
+}
+
+// The benchmark category "Z": 50 items, 30 linked units, all venues of it.
+bool add_large_category(db::Session& s) {
+    if (!run(s, db::Statement("insert into wq_mxlb (lbdm,lbmc,sfqy,zdxzxm,scrq) values ('Z','bench','Y',3,now())")))
+        return false;
+    for (int i = 1; i <= kUnits; ++i) {
+        const QString unit = QStringLiteral("定点单位%1").arg(i, 2, 10, QChar('0'));
+        if (!run(s, db::Statement("insert into wq_dddw (dwmc,user2) values (?,?)",
+                                  {unit, QStringLiteral("单位|acc%1").arg(i)})) ||
+            !run(s, db::Statement("insert into wq_mxjsdw (mxlb,dddw,qzcs) values ('Z',?,'N')", {unit})))
+            return false;
+    }
+    for (int i = 1; i <= kItems; ++i)
+        if (!run(s, db::Statement("insert into wq_mxxm (lbdm,lbmc,mxxm,xmmc,xmdyzb,zdbms,cjtjf,cjs,lc,cjbt,cjgs,pmfs) "
+                                  "values ('Z','bench',?,?,3,5,'Y',2,1,'a,b|c','cj1+cj2','cj11 desc')",
+                                  {QStringLiteral("I%1").arg(i, 2, 10, QChar('0')), QStringLiteral("项目%1").arg(i)})))
+            return false;
+    return true;
+}
+
+void select_row(QTreeWidget* list, int column, const QString& text) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(column) == text) {
+            list->setCurrentItem(list->topLevelItem(i));
+            return;
+        }
+    std::fprintf(stderr, "no row %s\n", qPrintable(text));
+}
+
+// Runs the action `repetitions` times (prepare runs before each, untimed
+// and uncounted); prints the statements of one run and the mean time.
+void measure(const char* what, int repetitions, const std::function<void()>& prepare,
+             const std::function<void()>& action) {
+    double total_ms = 0;
+    quint64 statements = 0;
+    for (int i = 0; i < repetitions; ++i) {
+        if (prepare) prepare();
+        const quint64 before = g_db.statement_count();
+        QElapsedTimer t;
+        t.start();
+        action();
+        total_ms += double(t.nsecsElapsed()) / 1e6;
+        statements = g_db.statement_count() - before;
+    }
+    std::printf("%-44s %8.2f ms %4llu statements\n", what, total_ms / repetitions, (unsigned long long)statements);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <socket> [repetitions]\n", argv[0]);
+        return 2;
+    }
+    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    db::ConnectionSettings settings;
+    try {
+        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_items");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (!g_db.connect(settings)) {
+        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
+        return 1;
+    }
+    bench::SeedResult seeded = bench::seed_data_set(g_db);
+    if (!seeded.ok || !add_large_category(g_db)) {
+        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
+        return 1;
+    }
+    g_server_now = g_db.query(db::Statement("select now() as t")).date_time("t");
+    QuietSeams seams;
+    ui::install_seams(&seams);
+
+    ItemManagementPage page;
+    page.enter_page();
+    measure("choose the category (50 items, 30 venues)", repetitions,
+            [&] { select_row(page.category_list, 0, "A"); }, [&] { select_row(page.category_list, 0, "Z"); });
+    measure("open the venue picker (30 units)", repetitions, {}, [] { UnitPickerDialog picker("Z"); });
+
+    // Modify with all 30 venues, their flags changing each time.
+    bool compulsory = false;
+    measure("modify the category with 30 venues", repetitions, {}, [&] {
+        compulsory = !compulsory;
+        for (int i = 0; i < page.venue_list->topLevelItemCount(); ++i)
+            page.venue_list->topLevelItem(i)->setText(1, compulsory ? "Y" : "N");
+        page.on_modify_category_clicked();
+    });
+    if (seams.last != QStringLiteral("修改成功！")) std::fprintf(stderr, "modify: %s\n", qPrintable(seams.last));
+
+    // Add a copy of it under another code; each run deletes the last one.
+    measure("add a category with 30 venues", repetitions,
+            [&] {
+                g_db.execute(db::Statement("delete from wq_mxjsdw where mxlb='Y'"));
+                g_db.execute(db::Statement("delete from wq_mxlb where lbdm='Y'"));
+                page.category_code_box->setText("Y");
+            },
+            [&] { page.on_add_category_clicked(); });
+    if (seams.last != QStringLiteral("添加成功!")) std::fprintf(stderr, "add: %s\n", qPrintable(seams.last));
+
+    page.enter_page();
+    select_row(page.category_list, 0, "Z");
+    measure("choose an item", repetitions, [&] { select_row(page.item_list, 2, "I01"); },
+            [&] { select_row(page.item_list, 2, "I02"); });
+    measure("modify the item", repetitions, {}, [&] { page.on_modify_item_clicked(); });
+    if (seams.last != QStringLiteral("修改成功！")) std::fprintf(stderr, "item modify: %s\n", qPrintable(seams.last));
+    int next = 0;
+    measure("add an item", repetitions,
+            [&] {
+                page.on_item_list_right_clicked();
+                page.item_code_box->setText(QStringLiteral("N%1").arg(++next));
+                page.item_name_box->setText("n");
+                page.group_boxes[0]->click();
+            },
+            [&] { page.on_add_item_clicked(); });
+    if (seams.last != QStringLiteral("添加成功！")) std::fprintf(stderr, "item add: %s\n", qPrintable(seams.last));
+
+    ui::install_seams(nullptr);
+    g_db.execute(db::Statement("drop database bench_items"));
+    return 0;
+}
