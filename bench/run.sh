@@ -11,6 +11,8 @@ trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
 "$top/build/bench/bench_score_statistics" "$dir/mysqld.sock" "${DELAY_MS:-20}"
 "$top/build/bench/bench_item_management" "$dir/mysqld.sock"
 "$top/build/bench/bench_score_entry" "$dir/mysqld.sock"
+"$top/build/bench/bench_catalogue" "$dir/mysqld.sock"
+"$top/build/bench/bench_account_pages" "$dir/mysqld.sock"
 "$top/build/bench/bench_workbook" "${WORKBOOK_ROWS:-20000}"
 "$top/build/bench/print_bench"
 "$top/build/bench/bench_jet" "${JET_ROWS:-10000}"

@@ -9,6 +9,7 @@
 --   xuexiao1  demo123   单位用户  第一实验小学, audited; runs the designated unit 第一实验小学
 --   xuexiao2  demo123   单位用户  育才中学, audited
 --   xuexiao3  demo123   单位用户  光明小学, not audited yet (cannot log in until a super user audits it)
+--   xuexiao4  demo123   单位用户  希望小学, audited
 --
 -- Passwords are stored as Argon2id hashes; qelvant_hash_password prints the
 -- hash of a new password.
@@ -37,7 +38,10 @@ INSERT INTO wq_yhb (yhm, mm, yhlx, xm, xb, lxdh, gzdw, dwdz, dwdh, dzyj, qq, sfs
    'xuexiao2@example.org', '10000004', 'Y', now() - interval 40 day, NULL, ''),
   ('xuexiao3', '$argon2id$v=19$m=65536,t=2,p=1$hwyxfkgbsaQOeTyJUB69Sg$IVCSNEfHqk9xeGjPnZR4mVIJMwiz6RqqqfWSzqu9Wcw',
    '1', '陈静', '女', '13800000005', '光明小学', '南城区光明路3号', '010-60000005',
-   'xuexiao3@example.org', '', 'N', now() - interval 2 day, NULL, '新申请的帐户');
+   'xuexiao3@example.org', '', 'N', now() - interval 2 day, NULL, '新申请的帐户'),
+  ('xuexiao4', '$argon2id$v=19$m=65536,t=2,p=1$caxtLdB21gG5YhR0ocRbTQ$c6jNdYZ25b1n/3h8ArNJ0nt3XlQ8clXm/AUW0kKqCmg',
+   '1', '郑华', '男', '13800000006', '希望小学', '北城区希望路6号', '010-60000006',
+   'xuexiao4@example.org', '10000006', 'Y', now() - interval 30 day, NULL, '');
 
 INSERT INTO wq_qyb (qymc) VALUES ('东城区'), ('西城区'), ('南城区'), ('北城区');
 
@@ -96,6 +100,21 @@ INSERT INTO wq_mxjsdw (mxlb, dddw, qzcs, sfcy, jsgg, jsrq, jsbmjz, xxcjlr) VALUE
   ('A', '第一实验小学', 'Y', 'Y', '竞赛当天上午8点在学校操场检录，请带好参赛证。',
    date(now() + interval 70 day) + interval 8 hour, date(now() + interval 55 day), '');
 
+-- 育才中学 registered for the category at the demo unit, with two
+-- participants in three entries; its counts match the entries.
+INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, byyxm, byydh,
+                      ldbzsrs, ldbzsts, ldgzsrs, ldgzsts, xsbzsrs, xsbzsts, xsgzsrs, xsgzsts, dddw, user6) VALUES
+  ('xuexiao2', '育才中学', '西城区育才街12号', '100032', '010-60000004', 'A', 2, 4, 2,
+   '张伟', '13800000004', '赵强、孙丽', '13800000006', '', '', 1, 1, 0, 0, 1, 1, 1, 1, '第一实验小学', 3);
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3) VALUES
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, '2011-03-15',
+   timestampdiff(year, '2011-03-15', date(now())), 'A', 'A1', '', '', '赵强', 0),
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, '2011-03-15',
+   timestampdiff(year, '2011-03-15', date(now())), 'A', 'A2', '', '', '赵强', 0),
+  ('xuexiao2', '李小红', '女', '110102201107200022', 2, '2011-07-20',
+   timestampdiff(year, '2011-07-20', date(now())), 'A', 'A2', '', '', '孙丽', 1);
+
 -- Notices: the fifth column is filled by position.
 INSERT INTO wq_xxb VALUES
   (1, '关于开展少儿科技模型竞赛报名工作的通知',
@@ -106,14 +125,14 @@ INSERT INTO wq_xxb VALUES
    '少儿科技竞赛协会', 'Y');
 
 -- Score entry: 第一实验小学's form names the demo unit, so xuexiao1 (who runs
--- it) scores its entries; 育才中学's form names no unit, so the judge caipan1
+-- it) scores its entries; 希望小学's form names no unit, so the judge caipan1
 -- (who runs none) scores those. A few scores are stored; 李小红's record was
 -- left unsaved ('N') by the competition window and is still open.
 INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, dddw, user6) VALUES
   ('xuexiao1', '第一实验小学', '东城区学府路8号', '100010', '010-60000003', 'A', 1, 3, 3,
    '刘校长', '13900000001', '周老师', '13900000002', '第一实验小学', 5),
-  ('xuexiao2', '育才中学', '西城区育才街12号', '100020', '010-60000004', 'A', 2, 2, 2,
-   '张伟', '13900000003', '吴老师', '13900000004', '', 3);
+  ('xuexiao4', '希望小学', '北城区希望路6号', '100040', '010-60000006', 'A', 2, 2, 2,
+   '郑华', '13900000003', '吴老师', '13900000004', '', 3);
 
 INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3, user4) VALUES
   ('xuexiao1', '张小明', '男', '110101201503150011', 1, '2015-03-15', 11, 'A', 'A1', '周老师', 1, 0),
@@ -121,61 +140,33 @@ INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3, 
   ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A1', '周老师', 3, 0),
   ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A3', '周老师', 4, 0),
   ('xuexiao1', '王小刚', '男', '11010120140910003X', 1, '2014-09-10', 12, 'A', 'A1', '周老师', 5, 0),
-  ('xuexiao2', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A1', '吴老师', 1, 0),
-  ('xuexiao2', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A2', '吴老师', 2, 0),
-  ('xuexiao2', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A1', '吴老师', 3, 0);
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A1', '吴老师', 1, 0),
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A2', '吴老师', 2, 0),
+  ('xuexiao4', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A1', '吴老师', 3, 0);
 
 INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj2, scrq, scyh, sfyx) VALUES
   ('xuexiao1', '张小明', '男', '110101201503150011', 1, 'A', 'A1', 12.5, 15.3, now() - interval 1 day, 'xuexiao1', 'Y'),
   ('xuexiao1', '李小红', '女', '110101201506200022', 1, 'A', 'A1', NULL, NULL, now() - interval 1 day, 'xuexiao1', 'N'),
-  ('xuexiao2', '赵丽', '女', '110102201201050044', 2, 'A', 'A1', 20.1, 18.7, now() - interval 1 day, 'caipan1', 'Y');
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A1', 20.1, 18.7, now() - interval 1 day, 'caipan1', 'Y');
 
--- Results on the score-statistics page: more entries of both schools, with
--- results. A form or entry that the lines above already hold is kept as it
--- is (INSERT IGNORE), and the forms' counts are recounted at the end. A1 has its composite scores computed but is not ranked yet; A2 is
--- ranked with its team results; A3 holds raw scores only, waiting for
--- "统计综合成绩". One A1 record was left unsaved ('N').
-INSERT IGNORE INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, dddw, user6) VALUES
-  ('xuexiao1', '第一实验小学', '东城区学府路8号', '100010', '010-60000003', 'A', 1, 4, 0,
-   '刘校长', '13900000001', '周老师', '13900000002', '第一实验小学', 0),
-  ('xuexiao2', '育才中学', '西城区育才街12号', '100020', '010-60000004', 'A', 2, 3, 0,
-   '张伟', '13900000003', '吴老师', '13900000004', '', 0);
-
-INSERT IGNORE INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3)
-WITH person (yhm, xsxm, xb, sfzh, zb, csny, fdy, n) AS (
-  SELECT 'xuexiao1', '陈一鸣', '男', '110101201502110731', 1, date('2015-02-11'), '周老师', 11 UNION ALL
-  SELECT 'xuexiao1', '林小雨', '女', '110101201505060742', 1, date('2015-05-06'), '周老师', 12 UNION ALL
-  SELECT 'xuexiao1', '周子豪', '男', '110101201410200753', 1, date('2014-10-20'), '周老师', 13 UNION ALL
-  SELECT 'xuexiao1', '吴佳琪', '女', '110101201601090764', 1, date('2016-01-09'), '周老师', 14 UNION ALL
-  SELECT 'xuexiao2', '马浩宇', '男', '110102201104180771', 2, date('2011-04-18'), '吴老师', 11 UNION ALL
-  SELECT 'xuexiao2', '何欣然', '女', '110102201112020782', 2, date('2011-12-02'), '吴老师', 12 UNION ALL
-  SELECT 'xuexiao2', '郭天乐', '男', '110102201203270793', 2, date('2012-03-27'), '吴老师', 13),
-item (mxxm, k) AS (SELECT 'A1', 0 UNION ALL SELECT 'A2', 10 UNION ALL SELECT 'A3', 20)
-SELECT p.yhm, p.xsxm, p.xb, p.sfzh, p.zb, p.csny, timestampdiff(year, p.csny, date(now())), 'A', i.mxxm, p.fdy,
-       p.n + i.k
-FROM person p JOIN item i
-  ON i.mxxm = 'A1' OR (i.mxxm = 'A2' AND p.xsxm <> '吴佳琪') OR (i.mxxm = 'A3' AND p.zb = 1 AND p.xsxm <> '吴佳琪');
-
+-- Results on the score-statistics page, for entries above that have no
+-- score record yet (INSERT IGNORE keeps any record they already have). A1
+-- holds raw scores only, waiting for "统计综合成绩"; A2 is ranked by group,
+-- with the team results of 第一实验小学 and 育才中学; A3 is ranked with its
+-- composite scores.
 INSERT IGNORE INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj2, cj3, cj11, cj12, pm, jjh, jjm,
                            ttpm, ttcj1, ttmch, ttmc, ttjj, ttjjh, scrq, scyh, sfyx) VALUES
-  ('xuexiao1', '陈一鸣', '男', '110101201502110731', 1, 'A', 'A1', 12.5, 15.3, NULL, 27.8, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y'),
-  ('xuexiao1', '林小雨', '女', '110101201505060742', 1, 'A', 'A1', 9.1, 8.2, NULL, 17.3, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y'),
-  ('xuexiao1', '周子豪', '男', '110101201410200753', 1, 'A', 'A1', 20.4, 18.9, NULL, 39.3, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y'),
-  ('xuexiao1', '吴佳琪', '女', '110101201601090764', 1, 'A', 'A1', NULL, NULL, NULL, 0, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'N'),
-  ('xuexiao2', '马浩宇', '男', '110102201104180771', 2, 'A', 'A1', 20.1, 18.7, NULL, 38.8, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'caipan1', 'Y'),
-  ('xuexiao2', '何欣然', '女', '110102201112020782', 2, 'A', 'A1', 14.6, 16.2, NULL, 30.8, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'caipan1', 'Y'),
-  ('xuexiao2', '郭天乐', '男', '110102201203270793', 2, 'A', 'A1', 11.0, 10.5, NULL, 21.5, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'caipan1', 'Y'),
-  ('xuexiao1', '陈一鸣', '男', '110101201502110731', 1, 'A', 'A2', 35.2, NULL, NULL, 35.2, 0, 2, 1, '一等奖', 1, 114.8, 11, 1, '一等奖', 1, now() - interval 2 day, 'xuexiao1', 'Y'),
-  ('xuexiao1', '周子豪', '男', '110101201410200753', 1, 'A', 'A2', 38.6, NULL, NULL, 38.6, 0, 4, 2, '二等奖', 2, 114.8, 11, 1, '一等奖', 1, now() - interval 2 day, 'xuexiao1', 'Y'),
-  ('xuexiao1', '林小雨', '女', '110101201505060742', 1, 'A', 'A2', 41.0, NULL, NULL, 41.0, 0, 5, 3, '三等奖', 3, 114.8, 11, 1, '一等奖', 1, now() - interval 2 day, 'xuexiao1', 'Y'),
-  ('xuexiao2', '马浩宇', '男', '110102201104180771', 2, 'A', 'A2', 33.9, NULL, NULL, 33.9, 0, 1, 1, '一等奖', 1, 115.1, 10, 1, '一等奖', 1, now() - interval 2 day, 'caipan1', 'Y'),
-  ('xuexiao2', '何欣然', '女', '110102201112020782', 2, 'A', 'A2', 36.4, NULL, NULL, 36.4, 0, 3, 2, '二等奖', 2, 115.1, 10, 1, '一等奖', 1, now() - interval 2 day, 'caipan1', 'Y'),
-  ('xuexiao2', '郭天乐', '男', '110102201203270793', 2, 'A', 'A2', 44.8, NULL, NULL, 44.8, 0, 6, 3, '三等奖', 3, 115.1, 10, 1, '一等奖', 1, now() - interval 2 day, 'caipan1', 'Y'),
-  ('xuexiao1', '陈一鸣', '男', '110101201502110731', 1, 'A', 'A3', 8.5, 9.0, 8.8, 0, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y'),
-  ('xuexiao1', '林小雨', '女', '110101201505060742', 1, 'A', 'A3', 9.2, 9.4, 9.1, 0, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y'),
-  ('xuexiao1', '周子豪', '男', '110101201410200753', 1, 'A', 'A3', 7.9, 8.1, 8.6, 0, 0, 0, 0, '', 0, 0, 0, 0, '', 0, now() - interval 2 day, 'xuexiao1', 'Y');
-
--- The forms' counts, as the program recounts them after every change of entries.
-UPDATE wq_bmxxb SET
-  csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
-  user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb);
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, 'A', 'A1', 14.6, 16.2, NULL, 0, 0, 0, 0, '',
+   0, 0, 0, 0, '', 0, now() - interval 1 day, 'xuexiao1', 'Y'),
+  ('xuexiao4', '孙强', '男', '110102201111110055', 2, 'A', 'A1', 11.0, 10.5, NULL, 0, 0, 0, 0, '',
+   0, 0, 0, 0, '', 0, now() - interval 1 day, 'caipan1', 'Y'),
+  ('xuexiao1', '张小明', '男', '110101201503150011', 1, 'A', 'A2', 35.2, NULL, NULL, 35.2, 0, 1, 1, '一等奖',
+   1, 35.2, 1, 1, '一等奖', 1, now() - interval 1 day, 'xuexiao1', 'Y'),
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, 'A', 'A2', 33.9, NULL, NULL, 33.9, 0, 1, 1, '一等奖',
+   1, 70.3, 3, 1, '一等奖', 1, now() - interval 1 day, 'xuexiao1', 'Y'),
+  ('xuexiao2', '李小红', '女', '110102201107200022', 2, 'A', 'A2', 36.4, NULL, NULL, 36.4, 0, 2, 2, '二等奖',
+   2, 70.3, 3, 1, '一等奖', 1, now() - interval 1 day, 'xuexiao1', 'Y'),
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A2', 38.6, NULL, NULL, 38.6, 0, 3, 3, '三等奖',
+   0, 0, 0, 0, '', 0, now() - interval 1 day, 'caipan1', 'Y'),
+  ('xuexiao1', '李小红', '女', '110101201506200022', 1, 'A', 'A3', 9.2, 9.4, 9.1, 27.7, 9.233333333333333, 1, 1,
+   '一等奖', 0, 0, 0, 0, '', 0, now() - interval 1 day, 'xuexiao1', 'Y');

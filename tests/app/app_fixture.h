@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/account_management_page.h"
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "catalogue/item_management_page.h"
+#include "catalogue/designated_units_page.h"
+#include "app/notice_management_page.h"
 #include "model/login_state.h"
 #include "model/password.h"
 #include "printing/print_reports_page.h"
@@ -92,6 +95,9 @@ protected:
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
         CheckInReviewPage::state = {};
+        DesignatedUnitsPage::unit_form = {};
+        AccountManagementPage::state = {};
+        NoticeManagementPage::state = {};
     }
 
     // As at a new start of the program.

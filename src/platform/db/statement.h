@@ -53,6 +53,10 @@ public:
 
     // "<column> = ?" with the value bound.
     static Condition equals(const Sql& column, const Value& value);
+    // "<column> like ?" with the text bound between two "%" and its "%", "_"
+    // and backslash escaped, so that they match themselves: a search for "100%"
+    // finds "100%" and not "1000". Empty text matches every row.
+    static Condition contains(const Sql& column, const QString& text);
     // All non-empty conditions joined with "and"; empty when all are empty.
     static Condition all_of(std::initializer_list<Condition> parts);
 
