@@ -6,6 +6,7 @@
 // Usage: bench_score_statistics <socket> [delay_ms]
 #include "bench/seed.h"
 #include "model/login_state.h"
+#include "bench/answering_seams.h"
 #include "platform/ui/seams.h"
 #include "ranking/score_statistics_page.h"
 
@@ -86,22 +87,6 @@ private:
     QLocalServer server_;
 };
 
-// Answers every question with OK and keeps the last message.
-class AnsweringSeams : public ui::Seams {
-public:
-    void message(QWidget*, const QString& text, ui::Icon) override { last_message = text; }
-    bool question(QWidget*, const QString&) override { return true; }
-    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString masked_input(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void open_url(const QString&) override {}
-    void exit_program(int) override {}
-    QString last_message;
-};
-
 QTreeWidgetItem* row_of(QTreeWidget* list, const QString& code) {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (list->topLevelItem(i)->text(0) == code) return list->topLevelItem(i);
@@ -165,7 +150,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    AnsweringSeams seams;
+    bench::AnsweringSeams seams;
     ui::install_seams(&seams);
     ScoreStatisticsPage page;
     page.resize(1024, 630);
