@@ -8,8 +8,10 @@
 #include "app/notice_management_page.h"
 #include "model/login_state.h"
 #include "model/password.h"
+#include "model/registration_context.h"
 #include "printing/print_reports_page.h"
 #include "ranking/score_statistics_page.h"
+#include "registration/registration_page.h"
 #include "review/checkin_review_page.h"
 #include "scoring/score_entry_page.h"
 #include "support/recording_seams.h"
@@ -98,6 +100,8 @@ protected:
         DesignatedUnitsPage::unit_form = {};
         AccountManagementPage::state = {};
         NoticeManagementPage::state = {};
+        g_registration_context = {};
+        RegistrationPage::state = {};
     }
 
     // As at a new start of the program.
