@@ -8,7 +8,7 @@
 #include "app/notice_management_page.h"
 #include "bench/seed.h"
 #include "model/login_state.h"
-#include "platform/ui/crlf_text_edit.h"
+#include "platform/ui/stored_text_edit.h"
 #include "platform/ui/seams.h"
 
 #include <QApplication>
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         QObject::connect(&dialog, &NoticeEditDialog::published, &notices,
                          &NoticeManagementPage::load_notice_management_list);
         dialog.title_edit->setText(QStringLiteral("通知"));
-        dialog.content_edit->set_stored_text(QStringLiteral("内容"));
+        dialog.content_edit->set_stored(QStringLiteral("内容"));
         measure("publish a notice", [&] {
             dialog.on_notice_form_confirm_clicked();
             return notices.notice_list->count();

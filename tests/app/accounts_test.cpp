@@ -15,7 +15,7 @@
 #include "app/sign_up_dialog.h"
 #include "app/user_form_dialog.h"
 #include "model/date_text.h"
-#include "platform/ui/crlf_text_edit.h"
+#include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 
 #include <QFile>
@@ -42,7 +42,7 @@ void select_row(QTreeWidget* list, const QString& user_name) {
 }
 
 // Puts text in a multi-line box as typing would (the box counts as edited).
-void type_text(ui::CrLfTextEdit* box, const QString& text) {
+void type_text(ui::StoredTextEdit* box, const QString& text) {
     box->setFocus();
     box->selectAll();
     box->insertPlainText(text);

@@ -7,7 +7,7 @@
 #include "app/notice_management_page.h"
 #include "app/notices.h"
 #include "model/date_text.h"
-#include "platform/ui/crlf_text_edit.h"
+#include "platform/ui/stored_text_edit.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
