@@ -21,23 +21,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
         return 2;
     }
-    db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_access_export");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
     db::Session session;
-    if (!session.connect(settings)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(session.connect_error()));
-        return 1;
-    }
-    const bench::SeedResult seeded = bench::seed_data_set(session);
-    if (!seeded.ok) {
-        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
-        return 1;
-    }
+    const bench::SeedResult seeded =
+        bench::open_seeded_database(session, QString::fromLocal8Bit(argv[1]), "bench_access_export");
+    if (!seeded.ok) return 1;
 
     QTemporaryDir dir;
     const quint64 before = session.statement_count();

@@ -62,22 +62,9 @@ int main(int argc, char** argv) {
     ui::install_seams(&seams);
     const bench::DataSetSize sizes[] = {{300, 10000, 3, 50}, {3000, 0, 3, 50}};
     for (const bench::DataSetSize& size : sizes) {
-        db::ConnectionSettings settings;
-        try {
-            settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_accounts");
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-        if (!g_db.connect(settings)) {
-            std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-            return 1;
-        }
-        bench::SeedResult seeded = bench::seed_data_set(g_db, size);
-        if (!seeded.ok) {
-            std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
-            return 1;
-        }
+        bench::SeedResult seeded =
+            bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_accounts", size);
+        if (!seeded.ok) return 1;
         std::printf("%d school accounts, %d participants, %d entries\n", seeded.accounts, seeded.participants,
                     seeded.entries);
 

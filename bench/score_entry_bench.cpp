@@ -45,22 +45,9 @@ int main(int argc, char** argv) {
     // entries each, so 3,334 participants give an item about 2,000 entries.
     bench::DataSetSize size{300, argc > 2 ? std::atoi(argv[2]) : 3334, 3, 50};
     const int upload_rows = argc > 3 ? std::atoi(argv[3]) : 500;
-    db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_score_entry");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    if (!g_db.connect(settings)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-        return 1;
-    }
-    bench::SeedResult seeded = bench::seed_data_set(g_db, size);
-    if (!seeded.ok) {
-        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
-        return 1;
-    }
+    bench::SeedResult seeded =
+        bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_score_entry", size);
+    if (!seeded.ok) return 1;
     g_user_designated_unit = g_db.query("select dddw from wq_mxjsdw order by dddw").text("dddw");
     g_user_name = "caipan1";
     g_server_now = g_db.query("select now() as t").date_time("t");

@@ -44,4 +44,10 @@ db::ConnectionSettings fresh_demo_database(const QString& socket, const QString&
 // with bound values, all or nothing.
 SeedResult seed_data_set(db::Session& session, const DataSetSize& size = {});
 
+// What a benchmark does first: database `name` anew with the demo data
+// (fresh_demo_database), the session connected to it, the data set seeded.
+// A step that fails is reported on stderr and the result is not ok.
+SeedResult open_seeded_database(db::Session& session, const QString& socket, const QString& name,
+                                const DataSetSize& size = {});
+
 }  // namespace bench
