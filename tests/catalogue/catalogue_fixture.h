@@ -97,11 +97,6 @@ protected:
         return rows;
     }
 
-    static QStringList list_texts(QTreeWidget* list, int column) {
-        QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(column);
-        return out;
-    }
     static QTreeWidgetItem* row_with(QTreeWidget* list, int column, const QString& text) {
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             if (list->topLevelItem(i)->text(column) == text) return list->topLevelItem(i);
