@@ -9,7 +9,6 @@
 #include "model/program_settings.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -27,14 +26,12 @@ int main(int argc, char** argv) {
     if (!seeded.ok) return 1;
 
     QTemporaryDir dir;
-    const quint64 before = session.statement_count();
-    QElapsedTimer timer;
-    timer.start();
+    bench::Measurement m(session);
     const catalogue::AccessExportResult result = catalogue::export_to_local_database(
         session, dir.filePath("export.mdb"), model::program_data_path(catalogue::LocalDatabaseTemplate::file_name),
         model::local_database_password());
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const quint64 statements = session.statement_count() - before;
+    const double ms = m.ms();
+    const unsigned long long statements = m.statements();
     std::printf("%-28s %8.1f ms %7llu statements: %d rows, %s\n", "access export", ms,
                 (unsigned long long)statements, result.total_written(), qPrintable(result.message()));
     session.execute("drop database bench_access_export");

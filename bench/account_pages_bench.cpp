@@ -12,7 +12,6 @@
 #include "platform/ui/seams.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,12 +40,9 @@ public:
 };
 
 void measure(const char* what, const std::function<int()>& action) {
-    quint64 before = g_db.statement_count();
-    QElapsedTimer t;
-    t.start();
+    bench::Measurement m(g_db);
     int rows = action();
-    std::printf("  %-24s %6d rows %8.1f ms %4llu statements\n", what, rows, double(t.nsecsElapsed()) / 1e6,
-                (unsigned long long)(g_db.statement_count() - before));
+    std::printf("  %-24s %6d rows %8.1f ms %4llu statements\n", what, rows, m.ms(), m.statements());
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "platform/ui/seams.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -45,12 +44,9 @@ private:
 
 // Runs the action once; it returns what it shows, for the line printed.
 void measure(const char* what, const std::function<QString()>& action) {
-    quint64 before = g_db.statement_count();
-    QElapsedTimer t;
-    t.start();
+    bench::Measurement m(g_db);
     QString outcome = action();
-    std::printf("%-44s %8.1f ms %4llu statements %s\n", what, double(t.nsecsElapsed()) / 1e6,
-                (unsigned long long)(g_db.statement_count() - before), qPrintable(outcome));
+    std::printf("%-44s %8.1f ms %4llu statements %s\n", what, m.ms(), m.statements(), qPrintable(outcome));
 }
 
 }  // namespace

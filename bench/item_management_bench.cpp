@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -82,12 +81,10 @@ void measure(const char* what, int repetitions, const std::function<void()>& pre
     quint64 statements = 0;
     for (int i = 0; i < repetitions; ++i) {
         if (prepare) prepare();
-        const quint64 before = g_db.statement_count();
-        QElapsedTimer t;
-        t.start();
+        bench::Measurement m(g_db);
         action();
-        total_ms += double(t.nsecsElapsed()) / 1e6;
-        statements = g_db.statement_count() - before;
+        total_ms += m.ms();
+        statements = m.statements();
     }
     std::printf("%-44s %8.2f ms %4llu statements\n", what, total_ms / repetitions, (unsigned long long)statements);
 }

@@ -9,7 +9,6 @@
 #include "scoring/score_upload.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -27,9 +26,8 @@ bool pick(QTreeWidget* list, const QString& code) {
     return false;
 }
 
-void report(const char* what, QElapsedTimer& t, quint64 statements, int rows) {
-    std::printf("%-34s %8.1f ms %5llu statements, %d rows\n", what, double(t.nsecsElapsed()) / 1e6,
-                (unsigned long long)statements, rows);
+void report(const char* what, const bench::Measurement& m, int rows) {
+    std::printf("%-34s %8.1f ms %5llu statements, %d rows\n", what, m.ms(), m.statements(), rows);
 }
 
 }  // namespace
@@ -53,22 +51,18 @@ int main(int argc, char** argv) {
     g_server_now = g_db.query("select now() as t").date_time("t");
 
     ScoreEntryPage page;
-    QElapsedTimer t;
-    quint64 before = g_db.statement_count();
-    t.start();
+    bench::Measurement m(g_db);
     page.enter_page();
-    report("page entry (categories)", t, g_db.statement_count() - before, page.category_list->topLevelItemCount());
+    report("page entry (categories)", m, page.category_list->topLevelItemCount());
     pick(page.category_list, "A");
 
-    before = g_db.statement_count();
-    t.restart();
+    m.restart();
     pick(page.item_list, "A1");
-    report("item choice (lists and grid)", t, g_db.statement_count() - before, page.grid->rowCount() - 1);
+    report("item choice (lists and grid)", m, page.grid->rowCount() - 1);
 
-    before = g_db.statement_count();
-    t.restart();
+    m.restart();
     page.load_score_entry_grid();
-    report("grid reload", t, g_db.statement_count() - before, page.grid->rowCount() - 1);
+    report("grid reload", m, page.grid->rowCount() - 1);
 
     int typed = 0;
     const int k = page.grid_score_count();
@@ -79,10 +73,9 @@ int main(int argc, char** argv) {
         ++typed;
     }
     scoring::UploadSnapshot snapshot = page.take_upload_snapshot();
-    before = g_db.statement_count();
-    t.restart();
+    m.restart();
     scoring::UploadResult result = scoring::upload_scores(g_db, snapshot);
-    report("upload (worker's statements)", t, g_db.statement_count() - before, result.stored);
+    report("upload (worker's statements)", m, result.stored);
     if (result.stored != typed) std::fprintf(stderr, "stored %d of %d typed rows\n", result.stored, typed);
 
     g_db.execute("drop database bench_score_entry");
