@@ -8,6 +8,7 @@
 #include "catalogue/system_settings_group.h"
 #include "model/login_state.h"
 #include "platform/ui/stored_text_edit.h"
+#include "support/program_state.h"
 #include "support/test_db.h"
 #include "support/widgets.h"
 
@@ -41,7 +42,7 @@ protected:
         settings_ = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(g_db.connect(*settings_)); }
-    void TearDown() override { model::login_state = {}; }
+    void TearDown() override { testing_support::reset_program_state(); }
 
     void log_in_as(const char* name, const char* type, const QString& work_unit, const QString& unit) {
         g_user_name = name;
