@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(admin.connect(*settings_));
         empty_all_tables(admin);
-        model::reset_login_state();
+        model::login_state = {};
         ASSERT_TRUE(g_db.connect(*settings_));
         g_server_now = QDateTime(QDate(2026, 5, 4), QTime(10, 30));
         ItemManagementPage::item_form = {};
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override {
         page.reset();
-        model::reset_login_state();
+        model::login_state = {};
     }
 
     ItemManagementPage& open_page() {
