@@ -6,6 +6,7 @@
 #include "model/login_state.h"
 #include "model/password.h"
 #include "printing/print_reports_page.h"
+#include "ranking/data_statistics_page.h"
 #include "ranking/score_statistics_page.h"
 #include "review/checkin_review_page.h"
 #include "scoring/score_entry_page.h"
@@ -87,6 +88,7 @@ protected:
         ScoreEntryPage::filters = {};
         ItemManagementPage::item_form = {};
         ScoreStatisticsPage::filters = {};
+        DataStatisticsPage::state = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
         CheckInReviewPage::state = {};
