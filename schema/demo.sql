@@ -104,3 +104,38 @@ INSERT INTO wq_xxb VALUES
   (2, '定点单位竞赛安排',
    '第一实验小学为本届竞赛定点单位，竞赛公告请在报名页面选择定点单位后查看。',
    '少儿科技竞赛协会', 'Y');
+
+-- Registrations of the two schools at two units, with entries, for the
+-- data-statistics page, its exports, plates and counts. A form or entry that
+-- lines above already hold is kept as it is (INSERT IGNORE); the forms'
+-- counts are recounted at the end, as the program recounts them.
+INSERT INTO wq_dddw (dwmc, dwdz, szqy, xxfz, xxdh, jsfz, jsdh, xxjj, user2) VALUES
+  ('西城区少年宫', '西城区文化路20号', '西城区', '孙主任', '010-60000020', '钱老师', '13800000020',
+   '少年宫大楼三层模型活动室。', '');
+
+INSERT IGNORE INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh,
+                             byyxm, byydh, ldbzsrs, ldbzsts, xsbzsrs, xsbzsts, xsgzsrs, xsgzsts, dddw, user5, user6) VALUES
+  ('xuexiao1', '第一实验小学', '东城区学府路8号', '100010', '010-60000003', 'A', 1, 4, 0,
+   '刘校长', '13900000001', '周老师', '13900000002', '陈阿姨', '13900000005', 1, 2, 2, 2, 1, 2,
+   '第一实验小学', 'Y', 0),
+  ('xuexiao2', '育才中学', '西城区育才街12号', '100020', '010-60000004', 'A', 2, 3, 0,
+   '张伟', '13900000003', '吴老师', '13900000004', '', '', 0, 0, 0, 0, 0, 0,
+   '西城区少年宫', '', 0);
+
+INSERT IGNORE INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3)
+WITH person (yhm, xsxm, xb, sfzh, zb, csny, fdy, n) AS (
+  SELECT 'xuexiao1', '王小明', '男', '110101201504120016', 1, date('2015-04-12'), '周老师', 1 UNION ALL
+  SELECT 'xuexiao1', '李思琪', '女', '110101201508230027', 1, date('2015-08-23'), '周老师', 2 UNION ALL
+  SELECT 'xuexiao1', '刘洋', '男', '110101201411050038', 1, date('2014-11-05'), '周老师', 3 UNION ALL
+  SELECT 'xuexiao2', '赵雪', '女', '110102201203140045', 2, date('2012-03-14'), '吴老师', 1 UNION ALL
+  SELECT 'xuexiao2', '孙强', '男', '110102201109300056', 2, date('2011-09-30'), '吴老师', 2),
+item (mxxm, k) AS (SELECT 'A1', 0 UNION ALL SELECT 'A2', 10 UNION ALL SELECT 'A4', 20)
+SELECT p.yhm, p.xsxm, p.xb, p.sfzh, p.zb, p.csny, timestampdiff(year, p.csny, date(now())), 'A', i.mxxm,
+       CASE WHEN i.mxxm = 'A4' THEN '我的太空城' ELSE '' END, '', p.fdy, p.n + i.k
+FROM person p JOIN item i
+  ON (i.mxxm = 'A1' AND p.xsxm <> '孙强') OR (i.mxxm = 'A2' AND p.xsxm IN ('王小明', '赵雪', '孙强'))
+  OR (i.mxxm = 'A4' AND p.xsxm = '王小明');
+
+UPDATE wq_bmxxb SET
+  csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
+  user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb);

@@ -93,5 +93,5 @@ TEST(Seeder, ASecondSeedingOfTheSameDatabaseFailsWholeAndAddsNothing) {
     EXPECT_FALSE(again.ok);
     EXPECT_FALSE(again.error.isEmpty());
     EXPECT_EQ(count(session, "select count(*) from wq_yhb where yhm like 'bench%'"), 3);
-    EXPECT_EQ(count(session, "select count(*) from wq_xsbm"), 20);
+    EXPECT_EQ(count(session, "select count(*) from wq_xsbm where yhm like 'bench%'"), 20);
 }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -403,6 +405,41 @@ TEST_F(DataStatisticsPageTest, SchoolExportWritesTheListByPositionAsText) {
     click(schools);
     EXPECT_FALSE(exports::ExcelExport::workbook_run_going());
     EXPECT_TRUE(seams.messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The demo data set shows on the page: two schools at two units with their
+// entries, and the window counts them.
+class DemoDataStatistics : public DataStatisticsFixture {
+protected:
+    static void SetUpTestSuite() { make_database("data_statistics_demo"); }
+    void SetUp() override {
+        DataStatisticsFixture::SetUp();
+        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
+        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+        run_sql_script(*settings_, demo.readAll());
+    }
+};
+
+TEST_F(DemoDataStatistics, TwoSchoolsAtTwoUnitsWithTheirEntries) {
+    log_in_as("3");
+    open_page();
+    choose_category("A");
+    QTreeWidget* schools = list("DataStatsSchoolList");
+    QSet<QString> units;
+    for (int i = 0; i < schools->topLevelItemCount(); ++i) units << schools->topLevelItem(i)->text(10);
+    EXPECT_GE(units.size(), 2);
+    EXPECT_GE(entry_grid()->rowCount(), 6);
+    EXPECT_GE(unit_combo()->count(), 3);
+
+    EntryStatisticsWindow w(page->entry_statistics_choices());
+    find<QTabWidget>(&w, "EntryStatisticsTabControl")->setCurrentIndex(1);
+    QTableWidget* regs = find<QTableWidget>(&w, "EntriesByDesignatedUnitGrid");
+    EXPECT_GE(regs->rowCount(), 4);
+    EXPECT_TRUE(cell_text(regs, regs->rowCount() - 1, 0).startsWith(u("定点单位数（")));
 }
 
 }  // namespace
