@@ -188,6 +188,58 @@ TEST_F(DataStatisticsPageTest, RowsShowTheirColumnsAndEntryResetsOnlyTheStatemen
     EXPECT_EQ(DataStatisticsPage::state.g_entry_stats_filter_category, db::Condition::equals("wq_bmxxb.mxlb", "A"));
 }
 
+// One load per choice: refilling the other lists fires none of their
+// handlers.
+TEST_F(DataStatisticsPageTest, EachChoiceRunsItsOwnLoadsOnly) {
+    struct Case {
+        const char* what;
+        std::function<void(DataStatisticsPageTest&)> action;
+        quint64 statements;
+    };
+    const Case cases[] = {
+        {"category: groups, items, units, schools, entries", [](DataStatisticsPageTest& t) { t.choose_category("A"); }, 5},
+        {"item: entries", [](DataStatisticsPageTest& t) { t.choose_item("A2"); }, 1},
+        {"group: schools, entries", [](DataStatisticsPageTest& t) { t.choose_group("1"); }, 2},
+        {"unit: schools, entries", [](DataStatisticsPageTest& t) { t.choose_unit("U1"); }, 2},
+        {"school: entries", [](DataStatisticsPageTest& t) { t.choose_school("s3"); }, 1},
+        {"sex: entries", [](DataStatisticsPageTest& t) { t.radio(2)->click(); }, 1},
+        {"check-in: entries", [](DataStatisticsPageTest& t) { t.radio(5)->click(); }, 1},
+    };
+    log_in_as("3");
+    open_page();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quint64 before = g_db.statement_count();
+        c.action(*this);
+        EXPECT_EQ(g_db.statement_count() - before, c.statements);
+    }
+}
+
+TEST_F(DataStatisticsPageTest, AServerGoneLeavesListsClearedAndWritesNothing) {
+    log_in_as("3");
+    open_page();
+    choose_category("A");
+    ASSERT_GT(entry_grid()->rowCount(), 1);
+    g_db.close();
+    choose_category(u("全部"));
+    EXPECT_EQ(texts(list("DataStatsItemList"), 0), QStringList({u("全部")}));
+    EXPECT_EQ(list("DataStatsSchoolList")->topLevelItemCount(), 0);
+    EXPECT_EQ(entry_grid()->rowCount(), 1);
+    EXPECT_EQ(cell_text(entry_grid(), 0, 1), u("参赛编号"));
+
+    choose_category("A");
+    seams.integer_inputs = {1};
+    click(find<QPushButton>(page.get(), u("按钮34")));
+    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(query(db::Statement("select count(*) as n from wq_xsbm where user1 is not null")).integer("n"), 0);
+
+    QTemporaryDir dir;
+    seams.file_names = {dir.filePath("gone.xls")};
+    click(find<QPushButton>(page.get(), u("按钮33")));
+    EXPECT_EQ(seams.last_message(), u("导出数据失败！"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("gone.xls")));
+}
+
 // --- Number plates ---
 
 class NumberPlates : public DataStatisticsPageTest {
