@@ -7,8 +7,10 @@
 --   admin     admin123  超级用户  the system's own super user
 --   caipan1   demo123   裁判用户  a judge
 --   xuexiao1  demo123   单位用户  第一实验小学, audited; runs the designated unit 第一实验小学
---   xuexiao2  demo123   单位用户  育才中学, audited
+--   xuexiao2  demo123   单位用户  育才中学, audited; registered for the category at the designated unit with 25 participants
 --   xuexiao3  demo123   单位用户  光明小学, not audited yet (cannot log in until a super user audits it)
+--   xuexiao4  demo123   单位用户  希望小学, audited
+--   xuexiao5  demo123   单位用户  实验中学, audited; registered at the second unit 西城区少年宫
 --
 -- Passwords are stored as Argon2id hashes; qelvant_hash_password prints the
 -- hash of a new password.
@@ -37,7 +39,10 @@ INSERT INTO wq_yhb (yhm, mm, yhlx, xm, xb, lxdh, gzdw, dwdz, dwdh, dzyj, qq, sfs
    'xuexiao2@example.org', '10000004', 'Y', now() - interval 40 day, NULL, ''),
   ('xuexiao3', '$argon2id$v=19$m=65536,t=2,p=1$hwyxfkgbsaQOeTyJUB69Sg$IVCSNEfHqk9xeGjPnZR4mVIJMwiz6RqqqfWSzqu9Wcw',
    '1', '陈静', '女', '13800000005', '光明小学', '南城区光明路3号', '010-60000005',
-   'xuexiao3@example.org', '', 'N', now() - interval 2 day, NULL, '新申请的帐户');
+   'xuexiao3@example.org', '', 'N', now() - interval 2 day, NULL, '新申请的帐户'),
+  ('xuexiao4', '$argon2id$v=19$m=65536,t=2,p=1$caxtLdB21gG5YhR0ocRbTQ$c6jNdYZ25b1n/3h8ArNJ0nt3XlQ8clXm/AUW0kKqCmg',
+   '1', '郑华', '男', '13800000006', '希望小学', '北城区希望路6号', '010-60000006',
+   'xuexiao4@example.org', '10000006', 'Y', now() - interval 30 day, NULL, '');
 
 INSERT INTO wq_qyb (qymc) VALUES ('东城区'), ('西城区'), ('南城区'), ('北城区');
 
@@ -96,6 +101,21 @@ INSERT INTO wq_mxjsdw (mxlb, dddw, qzcs, sfcy, jsgg, jsrq, jsbmjz, xxcjlr) VALUE
   ('A', '第一实验小学', 'Y', 'Y', '竞赛当天上午8点在学校操场检录，请带好参赛证。',
    date(now() + interval 70 day) + interval 8 hour, date(now() + interval 55 day), '');
 
+-- 育才中学 registered for the category at the demo unit, with two
+-- participants in three entries; its counts match the entries.
+INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, byyxm, byydh,
+                      ldbzsrs, ldbzsts, ldgzsrs, ldgzsts, xsbzsrs, xsbzsts, xsgzsrs, xsgzsts, dddw, user6) VALUES
+  ('xuexiao2', '育才中学', '西城区育才街12号', '100032', '010-60000004', 'A', 2, 4, 2,
+   '张伟', '13800000004', '赵强、孙丽', '13800000006', '', '', 1, 1, 0, 0, 1, 1, 1, 1, '第一实验小学', 3);
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3) VALUES
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, '2011-03-15',
+   timestampdiff(year, '2011-03-15', date(now())), 'A', 'A1', '', '', '赵强', 0),
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, '2011-03-15',
+   timestampdiff(year, '2011-03-15', date(now())), 'A', 'A2', '', '', '赵强', 0),
+  ('xuexiao2', '李小红', '女', '110102201107200022', 2, '2011-07-20',
+   timestampdiff(year, '2011-07-20', date(now())), 'A', 'A2', '', '', '孙丽', 1);
+
 -- Notices: the fifth column is filled by position.
 INSERT INTO wq_xxb VALUES
   (1, '关于开展少儿科技模型竞赛报名工作的通知',
@@ -105,37 +125,87 @@ INSERT INTO wq_xxb VALUES
    '第一实验小学为本届竞赛定点单位，竞赛公告请在报名页面选择定点单位后查看。',
    '少儿科技竞赛协会', 'Y');
 
--- Registrations of the two schools at two units, with entries, for the
--- data-statistics page, its exports, plates and counts. A form or entry that
--- lines above already hold is kept as it is (INSERT IGNORE); the forms'
--- counts are recounted at the end, as the program recounts them.
+-- Score entry: 第一实验小学's form names the demo unit, so xuexiao1 (who runs
+-- it) scores its entries; 希望小学's form names no unit, so the judge caipan1
+-- (who runs none) scores those. The registration order user3 is one per
+-- participant, from 0. A few scores are stored; 李小红's record was
+-- left unsaved ('N') by the competition window and is still open.
+INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, dddw, user6) VALUES
+  ('xuexiao1', '第一实验小学', '东城区学府路8号', '100010', '010-60000003', 'A', 1, 3, 3,
+   '刘校长', '13900000001', '周老师', '13900000002', '第一实验小学', 5),
+  ('xuexiao4', '希望小学', '北城区希望路6号', '100040', '010-60000006', 'A', 2, 2, 2,
+   '郑华', '13900000003', '吴老师', '13900000004', '', 3);
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3, user4) VALUES
+  ('xuexiao1', '张小明', '男', '110101201503150011', 1, '2015-03-15', 11, 'A', 'A1', '周老师', 0, 0),
+  ('xuexiao1', '张小明', '男', '110101201503150011', 1, '2015-03-15', 11, 'A', 'A2', '周老师', 0, 0),
+  ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A1', '周老师', 1, 0),
+  ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A3', '周老师', 1, 0),
+  ('xuexiao1', '王小刚', '男', '11010120140910003X', 1, '2014-09-10', 12, 'A', 'A1', '周老师', 2, 0),
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A1', '吴老师', 0, 0),
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A2', '吴老师', 0, 0),
+  ('xuexiao4', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A1', '吴老师', 1, 0);
+
+INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj2, scrq, scyh, sfyx) VALUES
+  ('xuexiao1', '张小明', '男', '110101201503150011', 1, 'A', 'A1', 12.5, 15.3, now() - interval 1 day, 'xuexiao1', 'Y'),
+  ('xuexiao1', '李小红', '女', '110101201506200022', 1, 'A', 'A1', NULL, NULL, now() - interval 1 day, 'xuexiao1', 'N'),
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A1', 20.1, 18.7, now() - interval 1 day, 'caipan1', 'Y');
+
+-- 育才中学 has 23 more participants, 25 in all: two pages of the entry grid
+-- on 参赛报名. Each of them takes part in A1; some also in A4 (with a remark)
+-- and A5 (with a partner).
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3)
+WITH RECURSIVE seq (n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 23),
+person AS (
+  SELECT n,
+         concat(elt(1 + mod(n, 10), '王', '李', '张', '刘', '陈', '杨', '赵', '黄', '周', '吴'),
+                elt(1 + mod(n * 7, 12), '子涵', '浩然', '雨桐', '梓轩', '欣怡', '宇航', '思琪', '俊杰',
+                    '佳怡', '天佑', '诗雨', '明轩')) AS xsxm,
+         if(mod(n, 2) = 1, '男', '女') AS xb,
+         date('2011-09-01') + interval (n * 23) day AS csny
+  FROM seq)
+SELECT 'xuexiao2', xsxm, xb, concat('110102', date_format(csny, '%Y%m%d'), lpad(n, 3, '0'), mod(n, 10)),
+       2, csny, timestampdiff(year, csny, date(now())), 'A', item.mxxm,
+       if(item.mxxm = 'A4', concat('作品：', elt(1 + mod(n, 4), '未来城市', '太空家园', '海底世界', '绿色校园')), ''),
+       if(item.mxxm = 'A5', concat('同组第', ceil(n / 2), '组'), ''),
+       '吴老师', n + 1
+FROM person
+JOIN (SELECT 'A1' AS mxxm UNION ALL SELECT 'A4' UNION ALL SELECT 'A5') AS item
+  ON item.mxxm = 'A1' OR (item.mxxm = 'A4' AND mod(n, 3) = 0) OR (item.mxxm = 'A5' AND n <= 8);
+
+-- The forms' counts, as the program recounts them after every change of entries.
+UPDATE wq_bmxxb SET
+  csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
+  user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb);
+
+-- A second designated unit with a school registered at it, so that the
+-- data-statistics page shows schools at two units (and the entry-statistics
+-- window counts both); its participants take part in A1 and A2.
+INSERT INTO wq_yhb (yhm, mm, yhlx, xm, xb, lxdh, gzdw, dwdz, dwdh, dzyj, qq, sfsh, sqrq, dlrq, bz) VALUES
+  ('xuexiao5', '$argon2id$v=19$m=65536,t=2,p=1$caxtLdB21gG5YhR0ocRbTQ$c6jNdYZ25b1n/3h8ArNJ0nt3XlQ8clXm/AUW0kKqCmg',
+   '1', '钱进', '男', '13800000007', '实验中学', '西城区文化路18号', '010-60000007',
+   'xuexiao5@example.org', '10000007', 'Y', now() - interval 20 day, NULL, '');
+
 INSERT INTO wq_dddw (dwmc, dwdz, szqy, xxfz, xxdh, jsfz, jsdh, xxjj, user2) VALUES
   ('西城区少年宫', '西城区文化路20号', '西城区', '孙主任', '010-60000020', '钱老师', '13800000020',
    '少年宫大楼三层模型活动室。', '');
 
-INSERT IGNORE INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh,
-                             byyxm, byydh, ldbzsrs, ldbzsts, xsbzsrs, xsbzsts, xsgzsrs, xsgzsts, dddw, user5, user6) VALUES
-  ('xuexiao1', '第一实验小学', '东城区学府路8号', '100010', '010-60000003', 'A', 1, 4, 0,
-   '刘校长', '13900000001', '周老师', '13900000002', '陈阿姨', '13900000005', 1, 2, 2, 2, 1, 2,
-   '第一实验小学', 'Y', 0),
-  ('xuexiao2', '育才中学', '西城区育才街12号', '100020', '010-60000004', 'A', 2, 3, 0,
-   '张伟', '13900000003', '吴老师', '13900000004', '', '', 0, 0, 0, 0, 0, 0,
-   '西城区少年宫', '', 0);
+INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, byyxm, byydh,
+                      ldbzsrs, ldbzsts, ldgzsrs, ldgzsts, xsbzsrs, xsbzsts, xsgzsrs, xsgzsts, dddw, user5, user6) VALUES
+  ('xuexiao5', '实验中学', '西城区文化路18号', '100035', '010-60000007', 'A', 2, 4, 0,
+   '钱进', '13800000007', '冯老师', '13900000007', '', '', 1, 2, 0, 0, 2, 2, 1, 2, '西城区少年宫', 'Y', 0);
 
-INSERT IGNORE INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3)
-WITH person (yhm, xsxm, xb, sfzh, zb, csny, fdy, n) AS (
-  SELECT 'xuexiao1', '王小明', '男', '110101201504120016', 1, date('2015-04-12'), '周老师', 1 UNION ALL
-  SELECT 'xuexiao1', '李思琪', '女', '110101201508230027', 1, date('2015-08-23'), '周老师', 2 UNION ALL
-  SELECT 'xuexiao1', '刘洋', '男', '110101201411050038', 1, date('2014-11-05'), '周老师', 3 UNION ALL
-  SELECT 'xuexiao2', '赵雪', '女', '110102201203140045', 2, date('2012-03-14'), '吴老师', 1 UNION ALL
-  SELECT 'xuexiao2', '孙强', '男', '110102201109300056', 2, date('2011-09-30'), '吴老师', 2),
-item (mxxm, k) AS (SELECT 'A1', 0 UNION ALL SELECT 'A2', 10 UNION ALL SELECT 'A4', 20)
-SELECT p.yhm, p.xsxm, p.xb, p.sfzh, p.zb, p.csny, timestampdiff(year, p.csny, date(now())), 'A', i.mxxm,
-       CASE WHEN i.mxxm = 'A4' THEN '我的太空城' ELSE '' END, '', p.fdy, p.n + i.k
-FROM person p JOIN item i
-  ON (i.mxxm = 'A1' AND p.xsxm <> '孙强') OR (i.mxxm = 'A2' AND p.xsxm IN ('王小明', '赵雪', '孙强'))
-  OR (i.mxxm = 'A4' AND p.xsxm = '王小明');
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3)
+WITH person (xsxm, xb, sfzh, csny, n) AS (
+  SELECT '钱多多', '男', '110102201104120016', date('2011-04-12'), 0 UNION ALL
+  SELECT '冯思琪', '女', '110102201108230027', date('2011-08-23'), 1 UNION ALL
+  SELECT '陈洋', '男', '110102201011050038', date('2010-11-05'), 2),
+item (mxxm) AS (SELECT 'A1' UNION ALL SELECT 'A2')
+SELECT 'xuexiao5', p.xsxm, p.xb, p.sfzh, 2, p.csny, timestampdiff(year, p.csny, date(now())), 'A', i.mxxm,
+       '', '', '冯老师', p.n
+FROM person p JOIN item i ON i.mxxm = 'A1' OR p.xb = '男';
 
 UPDATE wq_bmxxb SET
   csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
-  user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb);
+  user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb)
+WHERE yhm = 'xuexiao5';

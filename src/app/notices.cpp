@@ -3,6 +3,9 @@
 #include "model/login_state.h"
 #include "platform/db/gbk_length.h"
 
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
 
 #include <cmath>
 
@@ -26,4 +29,20 @@ QString notice_text_layout(int box_width, const QString& title, const QString& c
 
 QString notice_viewer_layout(const QString& title, const QString& content, const QString& sign) {
     return lay_out_notice(title, content, sign, 72, 60);
+}
+
+std::optional<qint64> notice_number_of_item(const QString& item_text) {
+    int dot = item_text.indexOf(QLatin1Char('.'));
+    if (dot < 0) return std::nullopt;
+    bool numeric = false;
+    qint64 xh = item_text.left(dot).toLongLong(&numeric);
+    if (!numeric) return std::nullopt;
+    return xh;
+}
+
+void show_notice(QPlainTextEdit* box, qint64 xh) {
+    db::Rows rows = g_db.query(db::Statement("select bt,nr,sq from wq_xxb where xh=?", {xh}));
+    if (!rows.ok()) return;
+    box->setPlainText(notice_text_layout(box->width(), rows.text("bt"), rows.text("nr"), rows.text("sq")));
+    box->moveCursor(QTextCursor::Start);
 }

@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTextCursor>
 
 using controls::label;
 using controls::place;
@@ -43,23 +42,9 @@ void NoticesPage::show_newest_notice() {
 void NoticesPage::on_notice_selected() {
     text_box->clear();
     QList<QListWidgetItem*> chosen = notice_list->selectedItems();
-    QString number;
-    if (!chosen.isEmpty()) {
-        QString item = chosen.first()->text();
-        int dot = item.indexOf('.');
-        if (dot >= 0) number = item.left(dot);
-    }
-    // The number is compared as a number: text that is none never reaches
-    // the server, and the box stays empty as for a failed statement.
-    bool numeric = false;
-    qint64 xh = number.toLongLong(&numeric);
-    if (!numeric) return;
-    db::Rows rows = g_db.query(db::Statement("select bt,nr,sq from wq_xxb where xh=?", {xh}));
-    if (!rows.ok()) return;
-    // A notice deleted meanwhile gives no row, read as empty values.
-    text_box->setPlainText(
-        notice_text_layout(text_box->width(), rows.text("bt"), rows.text("nr"), rows.text("sq")));
-    text_box->moveCursor(QTextCursor::Start);
+    if (chosen.isEmpty()) return;
+    // An item without a number leaves the box empty, as a failed read does.
+    if (std::optional<qint64> xh = notice_number_of_item(chosen.first()->text())) show_notice(text_box, *xh);
 }
 
 void NoticesPage::enter_page() {

@@ -18,14 +18,15 @@ struct SelectionLists {
         using namespace controls;
         SelectionLists l;
         l.category_list = report_style(
-            under_label<QTreeWidget>(page, category_name, QStringLiteral("竞赛类别："), 8, 8, 240, 140),
+            under_label<QTreeWidget>(page, category_name, QStringLiteral("1、竞赛类别："), 8, 8, 240, 140),
             {QStringLiteral("类别码"), QStringLiteral("竞赛类别名称")});
         l.item_list = report_style(
-            under_label<QTreeWidget>(page, item_name, QStringLiteral("竞赛项目："), 8, 172, 240, 200),
-            {QStringLiteral("项目码"), QStringLiteral("项目名称")});
+            under_label<QTreeWidget>(page, item_name, QStringLiteral("2、当前选择竞赛类别子项目："), 8, 172, 240, 200),
+            {QStringLiteral("项目码"), QStringLiteral("竞赛子项目名称")});
         l.group_list = report_style(
-            under_label<QTreeWidget>(page, group_name, QStringLiteral("组别："), 8, 396, 240, group_height),
-            {QStringLiteral("组别")});
+            under_label<QTreeWidget>(page, group_name, QStringLiteral("3、组别"), 8, 396, 240, group_height),
+            {QStringLiteral("组别码"), QStringLiteral("组别")});
+        for (QTreeWidget* list : {l.category_list, l.item_list, l.group_list}) list->setColumnWidth(0, 55);
         return l;
     }
 

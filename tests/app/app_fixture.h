@@ -1,13 +1,18 @@
 #pragma once
 
+#include "app/account_management_page.h"
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "catalogue/item_management_page.h"
+#include "catalogue/designated_units_page.h"
+#include "app/notice_management_page.h"
 #include "model/login_state.h"
 #include "model/password.h"
+#include "model/registration_context.h"
 #include "printing/print_reports_page.h"
 #include "ranking/data_statistics_page.h"
 #include "ranking/score_statistics_page.h"
+#include "registration/registration_page.h"
 #include "review/checkin_review_page.h"
 #include "scoring/score_entry_page.h"
 #include "support/recording_seams.h"
@@ -87,11 +92,17 @@ protected:
         model::login_state = {};
         ScoreEntryPage::filters = {};
         ItemManagementPage::item_form = {};
+        ScoreEntryPage::state = {};
         ScoreStatisticsPage::filters = {};
         DataStatisticsPage::state = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
         CheckInReviewPage::state = {};
+        DesignatedUnitsPage::unit_form = {};
+        AccountManagementPage::state = {};
+        NoticeManagementPage::state = {};
+        g_registration_context = {};
+        RegistrationPage::state = {};
     }
 
     // As at a new start of the program.

@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "app/sign_up_dialog.h"
+
 #include "model/code_tables.h"
 
 #include <QLabel>
@@ -173,11 +175,17 @@ TEST_F(LoginTest, SignUpIsRefusedOnlyWhileSwitchedOff) {
         restart();
         LoginDialog dialog;
         EXPECT_EQ(g_signup_open, open);
+        bool opened = false;
+        when_modal_opens<SignUpDialog>([&](SignUpDialog& d) { opened = d.parent() == &dialog; }, 50);
         click(find<QPushButton>(&dialog, u("超级按钮2")));
-        if (QString(open) == "N")
+        process_events();
+        if (QString(open) == "N") {
             EXPECT_EQ(seams.message_texts(), QStringList{u("当前系统已设置了禁止申请用户")});
-        else
+            EXPECT_FALSE(opened);
+        } else {
             EXPECT_TRUE(seams.messages.empty()) << open;
+            EXPECT_TRUE(opened) << open;
+        }
         EXPECT_FALSE(dialog.logged_in());
     }
 }

@@ -57,7 +57,7 @@ TEST_F(DemoDataTest, LoadsUnderTheStrictMode) {
 
 TEST_F(DemoDataTest, DocumentedAccountsMatchTheirStoredHashesAndTypes) {
     auto accounts = documented_accounts();
-    ASSERT_EQ(accounts.size(), 5u);
+    ASSERT_EQ(accounts.size(), 7u);
     std::set<QString> types;
     for (const auto& a : accounts) {
         SCOPED_TRACE(a.name.toStdString());
@@ -155,12 +155,75 @@ TEST_F(DemoDataTest, ItemsAreOpenToRecognisedGroupsAndScoredOnesAreComplete) {
     EXPECT_EQ(teams, 1);
 }
 
+TEST_F(DemoDataTest, ARegistrationFillsTwoGridPagesWithEntriesOpenToItsGroup) {
+    db::Rows form = query(
+        "select b.yhm, b.zb, b.csrs, b.user6, b.mxlb from wq_bmxxb b, wq_yhb a "
+        "where a.yhm=b.yhm and a.yhlx='1' and a.sfsh='Y' order by b.csrs desc limit 1");
+    ASSERT_EQ(form.row_count(), 1);
+    EXPECT_GT(form.integer("csrs"), 20);  // more than one page of 20
+    EXPECT_LE(form.integer("csrs"), 40);
+    // Every form's participants have one registration order each, from 0.
+    EXPECT_EQ(query("select count(*) as n from (select yhm from wq_xsbm group by yhm, lbdm "
+                    "having min(user3) <> 0 or max(user3) <> count(distinct sfzh) - 1 "
+                    "or count(distinct sfzh) <> count(distinct sfzh, user3)) t")
+                  .integer("n"),
+              0);
+    // Each entry's item is open to the form's group; remarks and partners
+    // only where the item has those columns.
+    db::Rows entries = query(db::Statement(
+        "select m.xmdyzb, m.xmpl, m.tzbz, x.zb, x.xmpl as remark, x.tzbz as partner from wq_xsbm x, wq_mxxm m "
+        "where m.lbdm=x.lbdm and m.mxxm=x.mxxm and x.yhm=?",
+        {form.text("yhm")}));
+    ASSERT_EQ(entries.row_count(), form.integer("user6"));
+    int remarks = 0, partners = 0;
+    for (const db::Row& e : entries) {
+        EXPECT_EQ(e.integer("zb"), form.integer("zb"));
+        EXPECT_TRUE(model::applicable_groups::contains_group(e.integer("xmdyzb"), form.integer("zb")));
+        if (e.text("xmpl") != "Y") EXPECT_EQ(e.text("remark"), "");
+        if (e.text("tzbz") != "Y") EXPECT_EQ(e.text("partner"), "");
+        remarks += !e.text("remark").isEmpty();
+        partners += !e.text("partner").isEmpty();
+    }
+    EXPECT_GT(remarks, 0);
+    EXPECT_GT(partners, 0);
+}
+
 TEST_F(DemoDataTest, NoticesKeepTheirLineBreaksAndFifthColumn) {
     db::Rows rows = query("select xh, bt, nr, sfxs from wq_xxb order by xh");
     ASSERT_EQ(rows.row_count(), 2);
     EXPECT_EQ(rows.integer("xh"), 1);
     EXPECT_TRUE(rows.text("nr").contains("\r\n"));
     for (const db::Row& r : rows) EXPECT_EQ(r.text("sfxs"), "Y");
+}
+
+TEST_F(DemoDataTest, ScoreEntryHasEntriesForTheUnitAccountAndForTheJudge) {
+    // The unit the account runs, as the main window finds it; the judge runs none.
+    db::Rows unit = query(
+        "select dwmc from wq_dddw, wq_yhb where yhm='xuexiao1' and user2=concat(gzdw,'|',yhm)");
+    ASSERT_EQ(unit.row_count(), 1);
+    EXPECT_EQ(query("select count(*) as n from wq_dddw, wq_yhb where yhm='caipan1' and user2=concat(gzdw,'|',yhm)")
+                  .integer("n"),
+              0);
+    for (const QString& dddw : {unit.text("dwmc"), QString()}) {
+        SCOPED_TRACE(dddw.toStdString());
+        db::Rows scores = query(db::Statement(
+            "select count(*) as entries, sum(wq_cjb.sfyx='Y') as saved "
+            "from wq_xsbm join wq_bmxxb on wq_bmxxb.yhm=wq_xsbm.yhm and wq_bmxxb.mxlb=wq_xsbm.lbdm "
+            "join wq_mxxm on wq_mxxm.lbdm=wq_xsbm.lbdm and wq_mxxm.mxxm=wq_xsbm.mxxm and wq_mxxm.cjtjf='Y' "
+            "join wq_mxlb on wq_mxlb.lbdm=wq_xsbm.lbdm and wq_mxlb.sfqy='Y' "
+            "left join wq_cjb on wq_cjb.yhm=wq_xsbm.yhm and wq_cjb.sfzh=wq_xsbm.sfzh "
+            "and wq_cjb.lbdm=wq_xsbm.lbdm and wq_cjb.mxxm=wq_xsbm.mxxm where wq_bmxxb.dddw=?",
+            {dddw}));
+        EXPECT_GE(scores.integer("entries"), 3);
+        EXPECT_GE(scores.integer("saved"), 1);
+    }
+    EXPECT_GE(query("select count(*) as n from wq_cjb where sfyx='N'").integer("n"), 1);
+    // Stored counts agree with the entries.
+    db::Rows forms = query(
+        "select count(*) as n from wq_bmxxb where csrs <> (select count(distinct sfzh) from wq_xsbm "
+        "where wq_xsbm.yhm=wq_bmxxb.yhm and wq_xsbm.lbdm=wq_bmxxb.mxlb) or user6 <> (select count(*) from wq_xsbm "
+        "where wq_xsbm.yhm=wq_bmxxb.yhm and wq_xsbm.lbdm=wq_bmxxb.mxlb)");
+    EXPECT_EQ(forms.integer("n"), 0);
 }
 
 }  // namespace

@@ -27,9 +27,19 @@ QString server_text(const char* s) {
     return utf8.hasError() ? decode_gbk(bytes) : out;
 }
 
-QString refusal(const QString& bad) {
-    return QStringLiteral("文本中含有无法保存的字符“%1”，请修改后再试。").arg(bad);
+QString refusal(const QString& bad) { return unsavable_character_message(bad); }
+
+}  // namespace
+
+QString gbk_refusal(const QStringList& texts) {
+    for (const QString& text : texts) {
+        QString bad;
+        if (!encode_gbk(text, &bad)) return refusal(bad);
+    }
+    return {};
 }
+
+namespace {
 
 QString too_large(quint64 size, quint64 limit) {
     return QStringLiteral("要保存的内容太大（%1 字节），超过了数据库服务器一次能接收的 %2 字节，请减少内容后再试。")
@@ -402,6 +412,10 @@ void Session::close() {
     d_->drop_cache();
     mysql_close(d_->m);
     d_->m = nullptr;
+}
+
+QString unsavable_character_message(const QString& bad) {
+    return QStringLiteral("文本中含有无法保存的字符“%1”，请修改后再试。").arg(bad);
 }
 
 namespace {

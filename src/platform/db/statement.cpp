@@ -2,10 +2,31 @@
 
 namespace db {
 
+Sql Sql::join(const std::vector<Sql>& parts, const Sql& separator) {
+    Sql joined;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) joined += separator;
+        joined += parts[i];
+    }
+    return joined;
+}
+
 Condition::Condition(Sql sql, Values binds) : sql_(sql.text()), binds_(std::move(binds)) {}
 
 Condition Condition::equals(const Sql& column, const Value& value) {
     return Condition(Sql::trusted(column.text() + "=?"), {value});
+}
+
+Condition Condition::contains(const Sql& column, const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (QChar c : text) {
+        if (c == '%' || c == '_' || c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    // The server's LIKE reads the bound GBK text by characters, so the second
+    // byte 0x5C of a character such as "運" is no escape.
+    return Condition(Sql::trusted(column.text() + " like ?"), {"%" + escaped + "%"});
 }
 
 Condition Condition::all_of(std::initializer_list<Condition> parts) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 namespace db {
 
@@ -21,7 +22,20 @@ public:
     // The one way from a runtime string to SQL; grep for it when reviewing.
     static Sql trusted(const QString& text) { return Sql(text, 0); }
 
+    Sql() = default;
+
     const QString& text() const { return text_; }
+    bool is_empty() const { return text_.isEmpty(); }
+    bool operator==(const Sql& other) const { return text_ == other.text_; }
+
+    // Pieces of program-written SQL joined stay program-written SQL.
+    Sql& operator+=(const Sql& other) {
+        text_ += other.text_;
+        return *this;
+    }
+    friend Sql operator+(Sql a, const Sql& b) { return a += b; }
+    // The same pieces with a separator between them, as "a,b,c".
+    static Sql join(const std::vector<Sql>& parts, const Sql& separator);
 
 private:
     Sql(QString text, int) : text_(std::move(text)) {}
@@ -39,6 +53,10 @@ public:
 
     // "<column> = ?" with the value bound.
     static Condition equals(const Sql& column, const Value& value);
+    // "<column> like ?" with the text bound between two "%" and its "%", "_"
+    // and backslash escaped, so that they match themselves: a search for "100%"
+    // finds "100%" and not "1000". Empty text matches every row.
+    static Condition contains(const Sql& column, const QString& text);
     // All non-empty conditions joined with "and"; empty when all are empty.
     static Condition all_of(std::initializer_list<Condition> parts);
 

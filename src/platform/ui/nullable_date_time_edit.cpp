@@ -32,6 +32,11 @@ QString NullableDateTimeEdit::value_text() const {
     return is_null() ? QString() : dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+db::Value NullableDateTimeEdit::bound_value() const {
+    if (is_null()) return db::Null{};
+    return dateTime();
+}
+
 void NullableDateTimeEdit::keyPressEvent(QKeyEvent* event) {
     // The blank of an empty box has no sections to type into: a digit starts
     // from today's date with the first section selected, so typing a whole

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/value.h"
+
 #include <QDateTime>
 #include <QDateTimeEdit>
 
@@ -22,6 +24,8 @@ public:
     bool is_null() const;
     // "yyyy-MM-dd HH:mm:ss", or empty for the null date.
     QString value_text() const;
+    // The value to bind: the date-time as shown, NULL when the box is empty.
+    db::Value bound_value() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,0 +1,122 @@
+// Times the catalogue's pages on the large data set (300 school accounts,
+// 10,000 participants, 30,000 entries, every school at the demo unit) and
+// counts their statements: entering the designated-units page, choosing a
+// unit and a category there, choosing a category on the unit's own settings
+// page (its schools grid is one grouped query), and purging the entries.
+// Usage: bench_catalogue <socket>
+#include "bench/seed.h"
+#include "catalogue/data_management_group.h"
+#include "catalogue/designated_units_page.h"
+#include "catalogue/own_unit_settings.h"
+#include "model/login_state.h"
+#include "platform/ui/seams.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+namespace {
+
+// Answers every question with OK and every password box with the password.
+class AnsweringSeams : public ui::Seams {
+public:
+    explicit AnsweringSeams(QString password) : password_(std::move(password)) {}
+    void message(QWidget*, const QString& text, ui::Icon) override { last_message = text; }
+    bool question(QWidget*, const QString&) override { return true; }
+    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
+    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString masked_input(QWidget*, const QString&, const QString&) override { return password_; }
+    std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void open_url(const QString&) override {}
+    void exit_program(int) override {}
+    QString last_message;
+
+private:
+    QString password_;
+};
+
+// Runs the action once; it returns what it shows, for the line printed.
+void measure(const char* what, const std::function<QString()>& action) {
+    quint64 before = g_db.statement_count();
+    QElapsedTimer t;
+    t.start();
+    QString outcome = action();
+    std::printf("%-44s %8.1f ms %4llu statements %s\n", what, double(t.nsecsElapsed()) / 1e6,
+                (unsigned long long)(g_db.statement_count() - before), qPrintable(outcome));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
+        return 2;
+    }
+    db::ConnectionSettings settings;
+    try {
+        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_catalogue");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (!g_db.connect(settings)) {
+        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
+        return 1;
+    }
+    bench::SeedResult seeded = bench::seed_data_set(g_db);
+    if (!seeded.ok) {
+        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
+        return 1;
+    }
+    AnsweringSeams seams(QStringLiteral("admin123"));
+    ui::install_seams(&seams);
+    g_user_name = QStringLiteral("admin");
+    g_user_type = QStringLiteral("3");
+
+    DesignatedUnitsPage units;
+    measure("enter the designated-units page", [&] {
+        units.enter_page();
+        return QString::number(units.unit_list->count()) + " units";
+    });
+    measure("choose the unit", [&] {
+        units.unit_list->setCurrentRow(0);
+        return QString::number(units.category_list->topLevelItemCount()) + " categories";
+    });
+    measure("choose the category: the unit's schools", [&] {
+        units.category_list->setCurrentItem(units.category_list->topLevelItem(0));
+        return QString::number(units.schools_grid->rowCount() - 2) + " forms";
+    });
+
+    // The demo unit's school looks at its venue and the schools registered at it.
+    g_user_name = QStringLiteral("xuexiao1");
+    g_user_type = QStringLiteral("1");
+    g_user_designated_unit = QString::fromUtf8("第一实验小学");
+    OwnDesignatedUnitSettings own;
+    own.load_own_designated_unit_settings();
+    measure("own unit: choose the category", [&] {
+        own.own.categories->setCurrentItem(own.own.categories->topLevelItem(0));
+        QTableWidget* g = own.own.schools;
+        return QString::number(g->rowCount() - 2) + " schools, " + g->item(g->rowCount() - 1, 9)->text() + " entries";
+    });
+
+    g_user_name = QStringLiteral("admin");
+    g_user_type = QStringLiteral("3");
+    g_user_designated_unit.clear();
+    DataManagementGroup purges;
+    measure("purge the entries", [&] {
+        purges.on_purge_entries_clicked();
+        return seams.last_message;
+    });
+    g_db.execute("drop database bench_catalogue");
+    return 0;
+}

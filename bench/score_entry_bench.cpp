@@ -1,0 +1,103 @@
+// Times the score-entry page on the seeded data: an item's grid of about
+// 2,000 entries, loaded as the unit account sees it, and an upload of 500
+// typed rows; each with the statements it ran.
+// Usage: bench_score_entry <socket> [participants upload_rows]
+#include "bench/seed.h"
+#include "model/login_state.h"
+#include "platform/ui/grid_cells.h"
+#include "scoring/score_entry_page.h"
+#include "scoring/score_upload.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+bool pick(QTreeWidget* list, const QString& code) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == code) {
+            list->setCurrentItem(list->topLevelItem(i));
+            return true;
+        }
+    return false;
+}
+
+void report(const char* what, QElapsedTimer& t, quint64 statements, int rows) {
+    std::printf("%-34s %8.1f ms %5llu statements, %d rows\n", what, double(t.nsecsElapsed()) / 1e6,
+                (unsigned long long)statements, rows);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <socket> [participants upload_rows]\n", argv[0]);
+        return 2;
+    }
+    // Three entries a participant over the demo's five items: a fifth of the
+    // entries each, so 3,334 participants give an item about 2,000 entries.
+    bench::DataSetSize size{300, argc > 2 ? std::atoi(argv[2]) : 3334, 3, 50};
+    const int upload_rows = argc > 3 ? std::atoi(argv[3]) : 500;
+    db::ConnectionSettings settings;
+    try {
+        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_score_entry");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (!g_db.connect(settings)) {
+        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
+        return 1;
+    }
+    bench::SeedResult seeded = bench::seed_data_set(g_db, size);
+    if (!seeded.ok) {
+        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
+        return 1;
+    }
+    g_user_designated_unit = g_db.query("select dddw from wq_mxjsdw order by dddw").text("dddw");
+    g_user_name = "caipan1";
+    g_server_now = g_db.query("select now() as t").date_time("t");
+
+    ScoreEntryPage page;
+    QElapsedTimer t;
+    quint64 before = g_db.statement_count();
+    t.start();
+    page.enter_page();
+    report("page entry (categories)", t, g_db.statement_count() - before, page.category_list->topLevelItemCount());
+    pick(page.category_list, "A");
+
+    before = g_db.statement_count();
+    t.restart();
+    pick(page.item_list, "A1");
+    report("item choice (lists and grid)", t, g_db.statement_count() - before, page.grid->rowCount() - 1);
+
+    before = g_db.statement_count();
+    t.restart();
+    page.load_score_entry_grid();
+    report("grid reload", t, g_db.statement_count() - before, page.grid->rowCount() - 1);
+
+    int typed = 0;
+    const int k = page.grid_score_count();
+    for (int r = 1; r < page.grid->rowCount() && typed < upload_rows; ++r) {
+        if (page.score_cells_locked(r)) continue;
+        for (int c = 0; c < k; ++c)
+            controls::cell_at(page.grid, r, ScoreEntryPage::kFirstScoreColumn + c)->setText(QString::number(r % 97 + c));
+        ++typed;
+    }
+    scoring::UploadSnapshot snapshot = page.take_upload_snapshot();
+    before = g_db.statement_count();
+    t.restart();
+    scoring::UploadResult result = scoring::upload_scores(g_db, snapshot);
+    report("upload (worker's statements)", t, g_db.statement_count() - before, result.stored);
+    if (result.stored != typed) std::fprintf(stderr, "stored %d of %d typed rows\n", result.stored, typed);
+
+    g_db.execute("drop database bench_score_entry");
+    return 0;
+}

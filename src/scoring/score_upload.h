@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/session.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The batch upload of typed scores: what it takes from the grid when it is
+// confirmed, and what it stores.
+namespace scoring {
+
+struct UploadRow {
+    QString sfzh, xsxm, xb, group_name, yhm;
+    QStringList scores;  // the texts of the k score cells
+    bool locked = false;  // any score cell locked in the grid
+};
+
+struct UploadSnapshot {
+    std::vector<UploadRow> rows;
+    int score_count = 0;  // k: the grid's column count minus 7
+    QString lbdm, mxxm;
+    QString user_name;    // scyh
+    QDateTime server_now;  // scrq: the server time last read, no new read
+};
+
+// Why a complete row was not stored.
+enum class NotStoredReason { NotANumber, UnknownGroup, SavedMeanwhile, ServerError };
+
+struct NotStored {
+    QString sfzh;
+    QString yhm;
+    NotStoredReason reason;
+};
+
+struct UploadResult {
+    int stored = 0;  // rows whose insert or update was committed
+    std::vector<NotStored> not_stored;
+};
+
+// A row is uploaded when all k score cells hold text and none is locked.
+bool is_complete(const UploadRow& row, int score_count);
+
+// Stores the complete rows: one read of the item's records, then in one
+// transaction chunked multi-row inserts of the new records (a chunk the key
+// refuses is retried row by row) and one guarded update per record that is
+// still open (sfyx not "Y", or none of the first k scores). A record whose
+// scores are saved is never touched. Safe to run on a worker thread.
+UploadResult upload_scores(db::Session& session, const UploadSnapshot& snapshot);
+
+// The plain message naming the rows that were not stored, by reason; empty
+// when every complete row was stored.
+QString not_stored_message(const UploadResult& result);
+
+}  // namespace scoring
