@@ -5,6 +5,7 @@
 #include "model/quota.h"
 #include "platform/print/grid_print.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/grid_cells.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -50,11 +51,13 @@ void add_entries_under(db::Statement& st, const db::Condition& conditions) {
         .add(conditions);
 }
 
-void start_grid(QTableWidget* grid, const QStringList& headers, const std::vector<int>& widths) {
+// The header row and the first columns stay in view while the grid scrolls.
+void start_grid(QTableWidget* grid, const QStringList& headers, const std::vector<int>& widths, int fixed_columns) {
     grid->clear();
     grid->setRowCount(1);
     set_grid_header(grid, headers);
     for (int c = 0; c < int(widths.size()); ++c) grid->setColumnWidth(c, widths[c]);
+    freeze_panes(grid, 1, fixed_columns);
 }
 
 void set_cell(QTableWidget* grid, int row, int column, const QString& text) {
@@ -139,7 +142,7 @@ void EntryStatisticsWindow::on_entry_statistics_page_changed() {
 // entry rows swap places.
 void EntryStatisticsWindow::load_entries_by_item() {
     QTableWidget* g = by_item_grid_;
-    start_grid(g, kByItemHeaders, kByItemWidths);
+    start_grid(g, kByItemHeaders, kByItemWidths, 1);
     const db::Condition entry_conditions = counted_entries();
 
     db::Statement items(
@@ -186,7 +189,7 @@ void EntryStatisticsWindow::load_entries_by_item() {
 // would multiply them) and counts persons across schools.
 void EntryStatisticsWindow::load_entries_by_designated_unit() {
     QTableWidget* g = by_unit_grid_;
-    start_grid(g, kByUnitHeaders, kByUnitWidths);
+    start_grid(g, kByUnitHeaders, kByUnitWidths, 1);
     const db::Condition conditions = counted_entries();
 
     db::Statement regs(
@@ -233,7 +236,7 @@ void EntryStatisticsWindow::load_entries_by_designated_unit() {
 // registration-info window judges.
 void EntryStatisticsWindow::load_quota_compliance() {
     QTableWidget* g = quota_grid_;
-    start_grid(g, kQuotaHeaders, kQuotaWidths);
+    start_grid(g, kQuotaHeaders, kQuotaWidths, 3);
     db::Statement st(
         "select wq_bmxxb.xx,wq_xsbm.mxxm,wq_mxxm.xmmc,count(wq_xsbm.sfzh) as zs,"
         "coalesce(sum(case when wq_xsbm.xb=? then 1 else 0 end),0) as boys,"

@@ -4,6 +4,7 @@
 #include "data_statistics_fixture.h"
 #include "pdf_reader.h"
 #include "platform/print/preview.h"
+#include "platform/ui/grid_cells.h"
 #include "ranking/entry_statistics_window.h"
 
 #include <QApplication>
@@ -119,6 +120,8 @@ TEST_F(EntryStatisticsTest, LabelsFollowThePagesChoices) {
 TEST_F(EntryStatisticsTest, CountsPerItemAndPerRegistrationWithTheirTotals) {
     auto w = window_after({});
     QTableWidget* items = grid_of(*w, "EntriesByItemGrid");
+    EXPECT_EQ(controls::frozen_rows(items), 1);
+    EXPECT_EQ(controls::frozen_columns(items), 1);
     ASSERT_EQ(items->rowCount(), 5);
     EXPECT_EQ(row_texts(items, 0), QStringList({u("竞赛项目"), u("单位总数"), u("总参赛人数"), u("男总人数"),
                                                 u("女总人数"), u("总人次项"), u("男总人项"), u("女总人项")}));
@@ -205,6 +208,8 @@ TEST_F(EntryStatisticsTest, QuotaVerdictsPerSchoolNameAndItem) {
         EntryStatisticsWindow w(page->entry_statistics_choices());
         show_page(w, 2);
         QTableWidget* g = grid_of(w, "QuotaComplianceGrid");
+        EXPECT_EQ(controls::frozen_rows(g), 1);
+        EXPECT_EQ(controls::frozen_columns(g), 3);
         ASSERT_EQ(g->rowCount(), int(c.rows.size()) + 1);
         EXPECT_EQ(cell_text(g, 0, 9), u("成功否"));
         for (size_t i = 0; i < c.rows.size(); ++i) {
