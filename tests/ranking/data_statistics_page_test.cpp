@@ -444,7 +444,9 @@ TEST_F(DataStatisticsPageTest, SchoolExportWritesTheListByPositionAsText) {
     for (int r = 1; r <= 3; ++r)
         for (int c = 0; c < 26; ++c) {
             QJsonArray v = cell(cells, r, c);
-            if (!v.isEmpty() && !v[1].toString().isEmpty()) EXPECT_EQ(v[0].toInt(), kText) << r << "," << c;
+            if (!v.isEmpty() && !v[1].toString().isEmpty()) {
+                EXPECT_EQ(v[0].toInt(), kText) << r << "," << c;
+            }
         }
     EXPECT_EQ(cell(cells, 1, 0)[1].toString(), "1");
     EXPECT_EQ(cell(cells, 1, 1)[1].toString(), kSchoolA);
