@@ -83,8 +83,11 @@ TEST_F(DemoPagesTest, TheSuperUserSeesTheUnitsSchoolsAndTheSettings) {
     log_in_as("admin", "3", u("少儿科技竞赛协会"), "");
     DesignatedUnitsPage units;
     units.enter_page();
-    ASSERT_EQ(units.unit_list->count(), 1);
-    units.unit_list->setCurrentRow(0);
+    // The demo unit and the second unit, which no account runs.
+    ASSERT_EQ(units.unit_list->count(), 2);
+    const auto demo_unit = units.unit_list->findItems(u("第一实验小学"), Qt::MatchExactly);
+    ASSERT_EQ(demo_unit.size(), 1);
+    units.unit_list->setCurrentItem(demo_unit.front());
     EXPECT_EQ(units.link_combo->currentText(), u("第一实验小学|xuexiao1"));
     ASSERT_EQ(units.category_list->topLevelItemCount(), 1);
     units.category_list->setCurrentItem(units.category_list->topLevelItem(0));

@@ -12,6 +12,7 @@
 #include "model/registration_context.h"
 #include "platform/db/session.h"
 #include "printing/print_reports_page.h"
+#include "ranking/data_statistics_page.h"
 #include "ranking/score_statistics_page.h"
 #include "registration/registration_page.h"
 #include "review/checkin_review_page.h"
@@ -29,6 +30,7 @@ inline void reset_program_state() {
     ScoreEntryPage::state = {};
     ScoreStatisticsPage::filters = {};
     ScoreStatisticsPage::state = {};
+    DataStatisticsPage::state = {};
     PrintReportsPage::checkin_sheet_filters = {};
     PrintReportsPage::score_record_sheet_filters = {};
     CheckInReviewPage::state = {};
