@@ -7,6 +7,7 @@
 
 #include "platform/print/text_job.h"
 #include "platform/ui/grid_cells.h"
+#include "platform/ui/stored_text_edit.h"
 #include "scoring/competition_window.h"
 #include "scoring/score_records.h"
 #include "support/manual_clock.h"
@@ -79,8 +80,9 @@ protected:
         process_events();
         return opened;
     }
-    static void type_cells(CompetitionWindow& w, const QStringList& texts) {
-        for (int i = 0; i < texts.size(); ++i) controls::cell_at(w.score_grid, 1, 2 + i)->setText(texts[i]);
+    // Types the texts into the value row from the column on.
+    static void type_cells(CompetitionWindow& w, const QStringList& texts, int first_column = 2) {
+        for (int i = 0; i < texts.size(); ++i) controls::cell_at(w.score_grid, 1, first_column + i)->setText(texts[i]);
     }
     db::Rows stored(const QString& mxxm) {
         return admin.query(db::Statement(
@@ -362,6 +364,232 @@ TEST_F(CompetitionWindowTest, KeysOneAndTwoOfTheMainKeyboardWorkTheStopwatch) {
     w.cancel_button->setFocus();
     QTest::mouseClick(w.elapsed_label, Qt::LeftButton);
     EXPECT_EQ(w.focusWidget(), w.start_button);
+}
+
+// The receipt as the window composes it, for the participant of the fixture.
+QString receipt(const QString& mxxm, int round, const QStringList& score_lines, const QDateTime& t) {
+    QStringList lines{QString(29, '='), u("甲类"), u("项目：") + mxxm + u(".竞赛项目"), u("参赛编号：P1"),
+                      u("姓名:李\"四'運   性别:男"), u("单位：' or 1=1 #"),
+                      QString(23, ' ') + u("第") + QString::number(round) + u("轮"), QString(55, '-')};
+    lines << score_lines << "" << u("签名：") << "";
+    lines << u("打印时间：") + t.toString("yyyy/M/d H:m:s") << QString(31, '=');
+    return lines.join("\r\n");
+}
+
+TEST(ScoreReceipt, LinesEndInCrLfAndTheTimeHasNoLeadingZeros) {
+    scoring::ReceiptFields f{u("甲类"), "I1", u("项"), "P1", u("名"), u("女"), u("校"), u("第1轮"),
+                             {u("用时")}, {"75.04"}, QDateTime(QDate(2026, 3, 5), QTime(8, 9, 7))};
+    const QString text = scoring::score_receipt_layout(f);
+    EXPECT_EQ(text, QString(29, '=') + "\r\n" + u("甲类\r\n项目：I1.项\r\n参赛编号：P1\r\n姓名:名   性别:女\r\n单位：校\r\n") +
+                        QString(23, ' ') + u("第1轮\r\n") + QString(55, '-') +
+                        u("\r\n用时： 75.04\r\n\r\n签名：\r\n\r\n打印时间：2026/3/5 8:9:7\r\n") + QString(31, '='));
+    EXPECT_EQ(text.count("\r\n"), 13);
+    EXPECT_EQ(text.count('\n'), 13);
+}
+
+TEST_F(CompetitionWindowTest, FirstRoundInsertsThenSavesAndLaterRoundsOnlyUpdate) {
+    rounds_item("R6", 6, 2, u("用时,高度,距离,用时2,高度2,距离2|总"));
+    entry("s1", "P1", u("李\"四'運"), u("男"), 1, "R6");
+    open_item("R6");
+    const QDateTime before = g_server_now;
+
+    // round 1: one insert and its update, in one transaction
+    bool closed = false;
+    ASSERT_TRUE(with_window([&](CompetitionWindow& w) {
+        ASSERT_EQ(w.round(), 1);
+        click(w.start_button);
+        clock.advance(12340);
+        w.on_stopwatch_tick();
+        click(w.stop_button);
+        type_cells(w, {" 3 ", "4.5"}, 3);
+        const quint64 start = g_db.statement_count();
+        click(w.submit_button);
+        EXPECT_EQ(g_db.statement_count() - start, 6u);  // count, now, begin, insert, update, commit
+        closed = !w.isVisible();
+        EXPECT_EQ(w.receipt_box->stored_text(),
+                  receipt("R6", 1, {u("用时： 12.34"), u("高度：  3 "), u("距离： 4.5")}, g_server_now));
+        EXPECT_EQ(w.receipt_box->font().family(), "Arial");
+        EXPECT_TRUE(w.receipt_box->font().bold());
+        EXPECT_EQ(w.receipt_box->font().pointSize(), 12);
+    }));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(seams.message_texts(), QStringList{u("上传成功")});
+    EXPECT_NE(g_server_now, before);
+    db::Rows row = stored("R6");
+    ASSERT_EQ(row.row_count(), 1);
+    EXPECT_EQ(row.text("yhm"), "s1");
+    EXPECT_EQ(row.text("xsxm"), u("李\"四'運"));
+    EXPECT_EQ(row.text("xb"), u("男"));
+    EXPECT_EQ(row.text("sfzh"), "P1");
+    EXPECT_EQ(row.integer("zb"), 1);
+    EXPECT_EQ(row.text("lbdm"), "A");
+    EXPECT_EQ(row.text("mxxm"), "R6");
+    EXPECT_EQ(texts(row, 1, 6), (QStringList{"12.34", "3", "4.5", "", "", ""}));
+    EXPECT_EQ(row.date_time("scrq"), g_server_now);
+    EXPECT_EQ(row.text("scyh"), "caipan1");
+    EXPECT_EQ(row.text("sfyx"), "Y");
+    for (int c = 6; c <= 11; ++c) {
+        SCOPED_TRACE(c);
+        const bool round_one = c <= 8;
+        EXPECT_EQ(controls::is_cell_locked(page->grid, 1, c), round_one);
+        if (round_one) EXPECT_EQ(cell_background(page->grid, 1, c), kGrey);
+    }
+    EXPECT_EQ((QStringList{cell_text(page->grid, 1, 6), cell_text(page->grid, 1, 7), cell_text(page->grid, 1, 8)}),
+              (QStringList{"12.34", "3", "4.5"}));
+    ASSERT_EQ(jobs->jobs.size(), 1u);
+    EXPECT_EQ(jobs->jobs[0].font, (print::TextJobFont{"Arial", true, 12}));
+    const QString printed = testing_support::pdf_text(jobs->jobs[0].pdf);
+    for (const char* line : {"甲类", "参赛编号:P1", "姓名:李\"四'運 性别:男", "单位:' or 1=1 #", "第1轮", "签名:"})
+        EXPECT_TRUE(printed.simplified().contains(u(line).simplified())) << line << "\n" << printed.toStdString();
+
+    // round 2: the update alone; scrq, scyh and round 1 stay
+    const QDateTime first_save = row.date_time("scrq");
+    g_user_name = "caipan2";
+    seams.messages.clear();
+    ASSERT_TRUE(with_window([&](CompetitionWindow& w) {
+        ASSERT_EQ(w.round(), 2);
+        type_cells(w, {"7", "8"}, 3);
+        click(w.start_button);
+        clock.advance(61005);
+        w.on_stopwatch_tick();
+        click(w.stop_button);
+        const quint64 start = g_db.statement_count();
+        click(w.submit_button);
+        EXPECT_EQ(g_db.statement_count() - start, 3u);  // count, now, update
+        EXPECT_EQ(w.receipt_box->stored_text(),
+                  receipt("R6", 2, {u("用时2： 61.00"), u("高度2： 7"), u("距离2： 8")}, g_server_now));
+    }, false));
+    EXPECT_EQ(seams.message_texts(), QStringList{u("成功")});
+    row = stored("R6");
+    EXPECT_EQ(texts(row, 1, 6), (QStringList{"12.34", "3", "4.5", "61", "7", "8"}));
+    EXPECT_EQ(row.date_time("scrq"), first_save);
+    EXPECT_EQ(row.text("scyh"), "caipan1");
+    for (int c = 9; c <= 11; ++c) {
+        EXPECT_TRUE(controls::is_cell_locked(page->grid, 1, c)) << c;
+        EXPECT_EQ(cell_background(page->grid, 1, c), kGrey) << c;
+    }
+    EXPECT_EQ(cell_text(page->grid, 1, 9), "61.00");
+    EXPECT_EQ(jobs->jobs.size(), 2u);
+    // both rounds done
+    seams.messages.clear();
+    EXPECT_FALSE(with_window([](CompetitionWindow&) {}));
+    EXPECT_EQ(seams.message_texts(), QStringList{u("该运动员已完成当前项目竞赛！")});
+}
+
+TEST_F(CompetitionWindowTest, RefusedSubmissionsStoreNothingAndKeepTheWindowOpen) {
+    rounds_item("R1", 1, 1, u("分数|总"));
+    form("s9", u("别校"), kUnit, 3);  // a group code outside the nine: its name is empty
+    entry("s1", "P1", u("李\"四'運"), u("男"), 1, "R1");
+    entry("s9", "P9", u("王"), u("女"), 3, "R1");
+    struct Case {
+        const char* what;
+        QString score;
+        int row;
+        const char* message;
+        std::function<void()> before_submit;
+    } cases[] = {
+        {"empty cell", "", 1, "当前竞赛成绩有空值,不得上传!", {}},
+        {"blank cell", "  ", 1, "当前竞赛成绩有空值,不得上传!", {}},
+        {"not a number", "1,5", 1, nullptr, {}},
+        {"not a number either", "12a", 1, nullptr, {}},
+        {"group outside the nine", "5", 2, nullptr, {}},
+        {"server gone", "5", 1, nullptr, [] { g_db.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(g_db.connect(*settings_));
+        open_item("R1");
+        seams.messages.clear();
+        page->grid->setCurrentCell(c.row, 1);
+        ScoreEntryPage::state.g_score_entry_row = c.row;
+        bool open_after = false;
+        QString kept;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<CompetitionWindow*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(w);
+            type_cells(*w, {c.score});
+            if (c.before_submit) c.before_submit();
+            click(w->submit_button);
+            open_after = w->isVisible();
+            kept = cell_text(w->score_grid, 1, 2);
+            w->reject();
+        });
+        page->on_competition_button_clicked();
+        EXPECT_TRUE(open_after);
+        EXPECT_EQ(kept, c.score);
+        EXPECT_EQ(seams.message_texts(), c.message ? QStringList{u(c.message)} : QStringList{});
+        EXPECT_EQ(admin.query("select count(*) as n from wq_cjb").integer("n"), 0);
+        EXPECT_FALSE(controls::is_cell_locked(page->grid, c.row, 6));
+        EXPECT_TRUE(jobs->jobs.empty());
+    }
+}
+
+TEST_F(CompetitionWindowTest, AFailedInsertOrAVanishedRecordLeavesNothingBehind) {
+    rounds_item("R2", 2, 2, u("一,二|总"));
+    entry("s1", "P1", u("李\"四'運"), u("男"), 1, "R2");
+    // the grid shows a name the server's gbk cannot keep: the insert fails,
+    // and no unsaved record is left
+    open_item("R2");
+    controls::cell_at(page->grid, 1, ScoreEntryPage::kNameColumn)->setText(u("李€"));
+    ASSERT_TRUE(with_window([&](CompetitionWindow& w) {
+        type_cells(w, {"9"});
+        click(w.submit_button);
+        EXPECT_TRUE(w.isVisible());
+    }));
+    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(admin.query("select count(*) as n from wq_cjb").integer("n"), 0);
+
+    // the record is deleted between the count and the update: no write-back,
+    // message or receipt
+    record("R2", {1.0});
+    open_item("R2");
+    ASSERT_TRUE(admin.execute("start transaction").ok);
+    ASSERT_TRUE(admin.execute("delete from wq_cjb where mxxm='R2'").ok);
+    db::Session watcher;
+    ASSERT_TRUE(watcher.connect(*settings_));
+    std::thread committer([&] {
+        // commit once the window's update waits for the deleted row's lock
+        for (int i = 0; i < 500; ++i) {
+            db::Rows waiting = watcher.query(
+                "select count(*) as n from information_schema.processlist where info like 'update wq_cjb%'");
+            if (waiting && waiting.integer("n") > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        admin.execute("commit");
+    });
+    bool open_after = false;
+    ASSERT_TRUE(with_window([&](CompetitionWindow& w) {
+        ASSERT_EQ(w.round(), 2);
+        type_cells(w, {"9"});
+        click(w.submit_button);
+        open_after = w.isVisible();
+    }));
+    committer.join();
+    EXPECT_TRUE(open_after);
+    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(admin.query("select count(*) as n from wq_cjb").integer("n"), 0);
+    EXPECT_EQ(cell_text(page->grid, 1, 7), "");
+    EXPECT_TRUE(jobs->jobs.empty());
+}
+
+TEST_F(CompetitionWindowTest, WriteBackFindsTheParticipantsRowAfterAReload) {
+    rounds_item("R3", 1, 1, u("分数|总"));
+    entry("s1", "P1", u("李\"四'運"), u("男"), 1, "R3");
+    entry("s1", "P2", u("张"), u("男"), 1, "R3");
+    open_item("R3");
+    ASSERT_EQ(numbers(), (QStringList{"P1", "P2"}));
+    ASSERT_TRUE(with_window([&](CompetitionWindow& w) {
+        // meanwhile the grid is reloaded in another order (P2 first)
+        admin.execute("update wq_xsbm set sfzh='P0' where sfzh='P2'");
+        page->load_score_entry_grid();
+        type_cells(w, {"6"});
+        click(w.submit_button);
+    }));
+    ASSERT_EQ(numbers(), (QStringList{"P0", "P1"}));
+    EXPECT_EQ(cell_text(page->grid, 2, 6), "6");
+    EXPECT_TRUE(controls::is_cell_locked(page->grid, 2, 6));
+    EXPECT_EQ(cell_text(page->grid, 1, 6), "");
+    EXPECT_FALSE(controls::is_cell_locked(page->grid, 1, 6));
 }
 
 }  // namespace

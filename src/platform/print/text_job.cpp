@@ -3,6 +3,7 @@
 #include "platform/print/paint.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -19,11 +20,12 @@ TextJobSink* current = nullptr;
 }  // namespace
 
 QFont text_job_font(const TextJobFont& font) {
+    // The family as the system resolves it ("Arial" is often a substitute),
+    // then the Chinese font: Qt takes the families in order for each
+    // character, so Chinese text prints in Simplified Chinese forms rather
+    // than in whatever CJK font a fallback would happen to pick.
     QFont f;
-    // Qt takes the families in order for each character, so Chinese text in
-    // a Latin family prints in the CJK font rather than as empty boxes.
-    f.setFamilies({font.family, installed_font_family(QStringLiteral("宋体")),
-                   installed_font_family(QStringLiteral("黑体"))});
+    f.setFamilies({QFontInfo(QFont(font.family)).family(), installed_font_family(QStringLiteral("黑体"))});
     f.setPointSize(std::max(font.size, 1));
     f.setBold(font.bold);
     return f;
