@@ -23,6 +23,8 @@
 
 #include <thread>
 
+#include <QFile>
+
 namespace {
 
 using namespace score_entry_testing;
@@ -584,12 +586,70 @@ TEST_F(CompetitionWindowTest, WriteBackFindsTheParticipantsRowAfterAReload) {
         page->load_score_entry_grid();
         type_cells(w, {"6"});
         click(w.submit_button);
+        EXPECT_EQ(w.receipt_box->stored_text(), receipt("R3", 1, {u("分数： 6")}, g_server_now));
     }));
     ASSERT_EQ(numbers(), (QStringList{"P0", "P1"}));
     EXPECT_EQ(cell_text(page->grid, 2, 6), "6");
     EXPECT_TRUE(controls::is_cell_locked(page->grid, 2, 6));
     EXPECT_EQ(cell_text(page->grid, 1, 6), "");
     EXPECT_FALSE(controls::is_cell_locked(page->grid, 1, 6));
+}
+
+// The demo's timed item, as a judge scores it: two rounds, each timed.
+class CompetitionDemoTest : public AppFixture {
+protected:
+    static void SetUpTestSuite() { make_database("competition_demo"); }
+    static void TearDownTestSuite() { drop_database(); }
+};
+
+TEST_F(CompetitionDemoTest, TheJudgeTimesBothRoundsOfTheDemosTimedItem) {
+    QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    run_sql_script(*settings_, demo.readAll());
+    ASSERT_TRUE(g_db.connect(*settings_));
+    QTemporaryDir folder;
+    print::PdfTextJobs jobs(folder.path());
+    ManualClock clock;
+    g_user_name = "caipan1";
+    ScoreEntryPage page;
+    page.enter_page();
+    auto pick = [](QTreeWidget* list, const QString& code) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == code) list->setCurrentItem(list->topLevelItem(i));
+    };
+    pick(page.category_list, "A");
+    pick(page.item_list, "A6");
+    ASSERT_TRUE(page.competition_button->isEnabled());
+    int row = 0;
+    for (int r = 1; r < page.grid->rowCount(); ++r)
+        if (cell_text(page.grid, r, ScoreEntryPage::kNameColumn) == u("赵丽")) row = r;
+    ASSERT_GT(row, 0);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        bool saved = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<CompetitionWindow*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->round(), round);
+            EXPECT_EQ(w->timer_column(), 2);
+            QTest::keyClick(w->start_button, Qt::Key_1);
+            clock.advance(round * 10000 + 250);
+            w->on_stopwatch_tick();
+            QTest::keyClick(w->start_button, Qt::Key_2);
+            click(w->submit_button);
+            saved = !w->isVisible();
+            if (w->isVisible()) w->reject();
+        });
+        page.grid->setCurrentCell(row, 1);
+        emit page.grid_double_clicked(row, 1);
+        EXPECT_TRUE(saved);
+    }
+    db::Rows stored = g_db.query(
+        db::Statement("select cj1,cj2,sfyx,scyh from wq_cjb where mxxm='A6' and xsxm=?", {u("赵丽")}));
+    EXPECT_EQ(stored.text("cj1") + " " + stored.text("cj2") + " " + stored.text("sfyx") + " " + stored.text("scyh"),
+              "10.25 20.25 Y caipan1");
+    EXPECT_EQ(jobs.jobs.size(), 2u);
+    EXPECT_EQ(seams.message_texts(), (QStringList{u("上传成功"), u("成功")}));
 }
 
 }  // namespace
