@@ -231,3 +231,25 @@ UPDATE wq_bmxxb SET
   csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
   user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb)
 WHERE yhm = 'xuexiao5';
+
+-- A timed item scored in the competition window or typed in the grid: two
+-- rounds of one time each, the stopwatch filling the "用时" cell. The judge
+-- caipan1 scores 希望小学's two entries; the form's counts follow them.
+INSERT INTO wq_mxxm (lbdm, lbmc, mxxm, xmmc, xmpl, tzbz, xmdyzb, bz, zdbms, zsbms, nnbl, sfynlyq, qsnl, jsnl,
+                     cjtjf, cjs, lc, lrfs, cjbt, cjgs, pmfs, pmfs1, pmfs2, jjbl1, jjbl2, jjbl3,
+                     sftt, hhtt, boytt, girltt, ljxzxm) VALUES
+  ('A', '少儿科技模型竞赛', 'A6', '遥控车计时赛', 'N', 'N', 3,
+   '每人跑两轮，计两轮用时之和，用时少者名次列前。', 4, 0, '', 'N', NULL, NULL,
+   'Y', 2, 2, 3, '第一轮用时,第二轮用时|总用时', 'cj1+cj2', 'cj11 asc', 1, 1, 10, 30, 60,
+   'N', 0, 0, 0, 'N');
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3, user4) VALUES
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A6', '吴老师', 0, 0),
+  ('xuexiao4', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A6', '吴老师', 1, 0);
+
+UPDATE wq_bmxxb SET user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb)
+WHERE yhm = 'xuexiao4' AND mxlb = 'A';
+
+-- 赵丽 has run her first round; the window offers her the second, 孙强 the first.
+INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, scrq, scyh, sfyx) VALUES
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A6', 12.35, now() - interval 1 day, 'caipan1', 'Y');
