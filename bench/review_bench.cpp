@@ -3,12 +3,12 @@
 // brought to 60 participants: statements and time of the page entry, the
 // three choices, a page turn, the form save, the deletes and the print.
 // Usage: bench_review <socket>
+#include "bench/answering_seams.h"
 #include "bench/seed.h"
 #include "model/code_tables.h"
 #include "model/login_state.h"
 #include "model/registration_context.h"
 #include "platform/print/preview.h"
-#include "platform/ui/seams.h"
 #include "review/checkin_review_page.h"
 
 #include <QApplication>
@@ -25,21 +25,6 @@
 #include <functional>
 
 namespace {
-
-// Answers every question with OK and keeps messages off the screen.
-class QuietSeams : public ui::Seams {
-public:
-    void message(QWidget*, const QString&, ui::Icon) override {}
-    bool question(QWidget*, const QString&) override { return true; }
-    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString masked_input(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void open_url(const QString&) override {}
-    void exit_program(int) override {}
-};
 
 void measure(const char* what, const std::function<void()>& action, int repeats = 1) {
     const quint64 before = g_db.statement_count();
@@ -100,7 +85,7 @@ int main(int argc, char** argv) {
     std::printf("data set: %d schools, %d participants, %d entries, %d scores; %s with 60 participants\n",
                 seeded.registrations, seeded.participants, seeded.entries, seeded.scores, qPrintable(school));
 
-    QuietSeams seams;
+    bench::AnsweringSeams seams;
     ui::install_seams(&seams);
     QTemporaryDir dir;
     print::PdfPreviewer previewer(dir.path());

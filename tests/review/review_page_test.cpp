@@ -329,10 +329,11 @@ TEST_F(ReviewPageTest, SaveRefusalsAndSilentFailuresChangeNoRow) {
         seams.messages.clear();
         seams.answers = {c.answer};
         click(page->confirm_button);
-        if (c.message == "gbk")
+        if (c.message == "gbk") {
             EXPECT_TRUE(seams.last_message().contains(u("€"))) << seams.last_message().toStdString();
-        else
+        } else {
             EXPECT_EQ(seams.last_message(), c.message);
+        }
         EXPECT_NE(stored("s1", "M", "ldxm"), u("新领队"));
     }
     // No category chosen.
@@ -480,11 +481,12 @@ TEST_F(ReviewPageTest, OpenersTestTheirChoicesInTheirOrderAndTheCap) {
         admin.execute(db::Statement("update wq_bmxxb set csrs=?", {c.stored}));
         seams.messages.clear();
         click(page->add_button);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(seams.last_message(),
                       u("单个类别最多报名人数为") + QString::number(c.maximum) + u(",不能再继续报名。"));
-        else
+        } else {
             EXPECT_TRUE(seams.messages.empty());
+        }
     }
 }
 
