@@ -7,6 +7,7 @@
 #include "support/widgets.h"
 
 #include <QComboBox>
+#include <QPixmap>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +66,10 @@ TEST_F(ReviewDemoTest, TheDemoUnitAndTheSuperUserReviewYucaiOverTwoPages) {
         EXPECT_EQ(page.entry_grid->rowCount(), 21);
         EXPECT_TRUE(page.print_button->isEnabled());
         EXPECT_EQ(page.unit_combo->currentText(), u("第一实验小学"));
+        if (qEnvironmentVariableIsSet("REVIEW_PAGE_IMAGE")) {
+            page.resize(1024, 632);
+            page.grab().save(qEnvironmentVariable("REVIEW_PAGE_IMAGE"));
+        }
         page.next_page_button->click();
         EXPECT_EQ(page.entry_grid->rowCount(), 6);
         EXPECT_EQ(cell_text(page.entry_grid, 5, 0), "25");
