@@ -7,6 +7,9 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <cmath>
+#include <limits>
+
 namespace exports {
 
 namespace {
@@ -29,7 +32,28 @@ std::function<void(const QString&)> label_sink(QLabel* label) {
     };
 }
 
+std::atomic<bool> g_workbook_run{false};
+
+bool fails_its_row(const ExportRow& row) {
+    for (const workbook::Value& v : row)
+        if (const double* d = std::get_if<double>(&v); d && !std::isfinite(*d)) return true;
+    return false;
+}
+
 }  // namespace
+
+workbook::Value running_number(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool try_claim_workbook_run() {
+    bool expected = false;
+    return g_workbook_run.compare_exchange_strong(expected, true);
+}
+void release_workbook_run() { g_workbook_run = false; }
+bool workbook_run_active() { return g_workbook_run; }
 
 QString template_path(WorkbookTemplate t) { return model::program_data_path(template_file_name(t)); }
 
@@ -49,7 +73,7 @@ ExportOutcome write_rows_to_workbook(const QString& path, const QString& templat
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (progress) progress(QStringLiteral("正在导入,请等待,已导出%1条!").arg(i + 1));
-        if (!book.append_row(columns, rows[i])) {
+        if (fails_its_row(rows[i]) || !book.append_row(columns, rows[i])) {
             // The rows before it stay: the workbook is written back on closing.
             book.close();
             ui::show_message(kRowFailed, ui::Icon::Error);
@@ -77,9 +101,12 @@ void ExcelExport::join() {
 }
 
 bool ExcelExport::export_rows_to_excel_template(ExportRequest request) {
-    if (running_) return false;
+    if (running_ || !try_claim_workbook_run()) return false;
     QString path = ui::choose_save_file(QStringLiteral("导出"), QStringLiteral("*.xls"), {}, request.dialog_parent);
-    if (path.isEmpty()) return false;
+    if (path.isEmpty()) {
+        release_workbook_run();
+        return false;
+    }
     join();
     running_ = true;
     // Everything that touches the GUI's objects is prepared here, on its thread.
@@ -94,6 +121,7 @@ bool ExcelExport::export_rows_to_excel_template(ExportRequest request) {
             [this, outcome] {
                 outcome_ = outcome;
                 running_ = false;
+                release_workbook_run();
                 emit finished(outcome);
             },
             Qt::QueuedConnection);
