@@ -42,13 +42,6 @@ struct ExportRequest {
 // driver refuses a bare word.
 workbook::Value running_number(const QString& text);
 
-// One workbook run at a time in the whole program, any export or import: a
-// run claims it on the GUI thread before its dialog and releases it when it
-// ends. A claim while another run holds it is refused.
-bool try_claim_workbook_run();
-void release_workbook_run();
-bool workbook_run_active();
-
 // The path of a template in the program's data.
 QString template_path(WorkbookTemplate t);
 
@@ -67,7 +60,8 @@ ExportOutcome write_rows_to_workbook(const QString& path, const QString& templat
                                      const std::function<void(const QString&)>& progress,
                                      const std::function<void(const QString&)>& final_text);
 
-// One export of a page: at most one run at a time.
+// One export of a page. One workbook run at a time in the whole program: a
+// start while any export runs is refused.
 class ExcelExport : public QObject {
     Q_OBJECT
 public:
@@ -76,11 +70,15 @@ public:
 
     // On the GUI thread. Shows the save dialog, then writes the rows on a
     // worker and returns at once. Returns false and does nothing more when a
-    // workbook run (this or any other) is still going or the dialog is
-    // cancelled.
+    // workbook run is still going (this export's or another's) or the dialog
+    // is cancelled.
     bool export_rows_to_excel_template(ExportRequest request);
 
     bool is_running() const { return running_; }
+    // Whether any workbook run of the program is going; an export that reads
+    // its rows before starting asks this first, so a refused click reads
+    // nothing.
+    static bool workbook_run_going();
     ExportOutcome last_outcome() const { return outcome_; }
 
     // Runs the GUI thread's events until the running export has finished

@@ -454,6 +454,8 @@ void PrintReportsPage::on_print_checkin_sheet_button_clicked() {
 }
 
 void PrintReportsPage::on_checkin_export_button_clicked() {
+    // While any workbook run goes, a click starts nothing and reads nothing.
+    if (exports::ExcelExport::workbook_run_going()) return;
     // A cell being typed in holds its text in the editor until committed.
     if (QWidget* editor = checkin_grid->focusWidget(); editor && editor != checkin_grid) checkin_grid->setFocus();
     exports::ExportRequest request;

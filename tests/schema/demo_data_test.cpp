@@ -57,7 +57,7 @@ TEST_F(DemoDataTest, LoadsUnderTheStrictMode) {
 
 TEST_F(DemoDataTest, DocumentedAccountsMatchTheirStoredHashesAndTypes) {
     auto accounts = documented_accounts();
-    ASSERT_EQ(accounts.size(), 6u);
+    ASSERT_EQ(accounts.size(), 7u);
     std::set<QString> types;
     for (const auto& a : accounts) {
         SCOPED_TRACE(a.name.toStdString());
@@ -153,6 +153,25 @@ TEST_F(DemoDataTest, ItemsAreOpenToRecognisedGroupsAndScoredOnesAreComplete) {
     EXPECT_GE(scored, 2);
     EXPECT_GE(unscored, 1);
     EXPECT_EQ(teams, 1);
+}
+
+TEST_F(DemoDataTest, ScoredItemsHaveSavedResultsOfRegisteredEntries) {
+    // Every score record belongs to an entry of a school registered for the category.
+    EXPECT_EQ(query("select count(*) as n from wq_cjb where not exists (select 1 from wq_xsbm, wq_bmxxb "
+                    "where wq_xsbm.yhm=wq_cjb.yhm and wq_xsbm.sfzh=wq_cjb.sfzh and wq_xsbm.lbdm=wq_cjb.lbdm "
+                    "and wq_xsbm.mxxm=wq_cjb.mxxm and wq_bmxxb.yhm=wq_cjb.yhm and wq_bmxxb.mxlb=wq_cjb.lbdm)")
+                  .integer("n"),
+              0);
+    db::Rows unsaved = query("select mxxm from wq_mxxm where cjtjf='Y' and not exists (select 1 from wq_cjb "
+                             "where wq_cjb.lbdm=wq_mxxm.lbdm and wq_cjb.mxxm=wq_mxxm.mxxm and sfyx='Y')");
+    EXPECT_EQ(unsaved.row_count(), 0) << unsaved.text("mxxm").toStdString();
+    EXPECT_GT(query("select count(*) as n from wq_cjb where ttmch<>0").integer("n"), 0);
+    // The forms' stored counts are their entries' counts.
+    EXPECT_EQ(query("select count(*) as n from wq_bmxxb where csrs<>(select count(distinct sfzh) from wq_xsbm "
+                    "where wq_xsbm.yhm=wq_bmxxb.yhm and wq_xsbm.lbdm=wq_bmxxb.mxlb) or user6<>(select count(*) "
+                    "from wq_xsbm where wq_xsbm.yhm=wq_bmxxb.yhm and wq_xsbm.lbdm=wq_bmxxb.mxlb)")
+                  .integer("n"),
+              0);
 }
 
 TEST_F(DemoDataTest, ARegistrationFillsTwoGridPagesWithEntriesOpenToItsGroup) {
