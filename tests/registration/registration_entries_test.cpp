@@ -222,6 +222,21 @@ TEST_F(RegistrationEntriesTest, TheInfoLabelAndTheExportNeedACategory) {
     page->on_export_entered_students_button_clicked();
     EXPECT_EQ(seams.last_message(), u("请选择模型类别！"));
     EXPECT_TRUE(seams.file_filters.isEmpty());
+
+    choose_category(page);
+    QString title;
+    when_modal_opens<RegistrationInfoWindow>([&title](RegistrationInfoWindow& w) { title = w.windowTitle(); });
+    page->on_registration_info_label_clicked();
+    EXPECT_EQ(title, u("M.车模报名信息"));
+
+    // A second click while the export runs is refused before its dialog.
+    QTemporaryDir dir;
+    seams.file_names = {dir.filePath("a.xls"), dir.filePath("b.xls")};
+    click(page->export_button);
+    click(page->export_button);
+    ASSERT_TRUE(page->entered_students_export->wait_until_finished());
+    EXPECT_EQ(seams.file_filters.size(), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath("a.xls")));
 }
 
 TEST_F(RegistrationEntriesTest, TheExportWritesOneTextRowPerEntry) {
