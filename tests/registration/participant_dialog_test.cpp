@@ -303,6 +303,20 @@ TEST_F(ParticipantDialogTest, AChangeStoresTheDifferenceOfTheItemsAndTheEditedPe
                                 u("√"), ""}));
 }
 
+TEST_F(ParticipantDialogTest, AChangeOnTheReviewPageDropsBlanksAsOnItsOwnPageButAppliesNoEntryLimit) {
+    admin.execute("update wq_mxxm set zdbms=1");
+    entry("M", 2, "M3", 1);
+    auto d = open(ParticipantMode::ReviewModify, number(1));
+    enter_text(d->instructor_edit, u("周 老师"));
+    tick(*d, 3);
+    click(d->save_button);
+    EXPECT_EQ(seams.last_message(), u("修改成功"));
+    ASSERT_TRUE(d->saved());
+    EXPECT_EQ(d->saved()->csrs, 2);
+    EXPECT_EQ(d->saved()->user6, 3);
+    EXPECT_TRUE(entries().contains(u("xuexiao|") + number(1) + u("|学生1|男|M3|||周老师|2012-09-01|13|0")));
+}
+
 TEST_F(ParticipantDialogTest, AFailedChangeRollsBackEverythingAndASecondClickSucceeds) {
     age_rule("M2", QDate(2010, 1, 1), QDate(2011, 12, 31));
     const QStringList before = entries();
