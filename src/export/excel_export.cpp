@@ -15,6 +15,9 @@ const QString kOpenFailed = QStringLiteral("数据库连接失败！");
 const QString kRowFailed = QStringLiteral("导出数据失败！");
 const QString kSucceeded = QStringLiteral("恭喜您，导出成功！");
 
+// Held from the save dialog to the end of the worker's run.
+std::atomic<bool> workbook_run{false};
+
 // Sets a label's text on the label's own (GUI) thread.
 std::function<void(const QString&)> label_sink(QLabel* label) {
     if (!label) return {};
@@ -76,10 +79,17 @@ void ExcelExport::join() {
     if (worker_.joinable()) worker_.join();
 }
 
+bool ExcelExport::workbook_run_going() { return workbook_run.load(); }
+
 bool ExcelExport::export_rows_to_excel_template(ExportRequest request) {
-    if (running_) return false;
+    // Claimed before the dialog, whose event loop would let a second click in.
+    bool idle = false;
+    if (running_ || !workbook_run.compare_exchange_strong(idle, true)) return false;
     QString path = ui::choose_save_file(QStringLiteral("导出"), QStringLiteral("*.xls"), {}, request.dialog_parent);
-    if (path.isEmpty()) return false;
+    if (path.isEmpty()) {
+        workbook_run = false;
+        return false;
+    }
     join();
     running_ = true;
     // Everything that touches the GUI's objects is prepared here, on its thread.
@@ -94,6 +104,7 @@ bool ExcelExport::export_rows_to_excel_template(ExportRequest request) {
             [this, outcome] {
                 outcome_ = outcome;
                 running_ = false;
+                workbook_run = false;
                 emit finished(outcome);
             },
             Qt::QueuedConnection);
@@ -108,6 +119,15 @@ bool ExcelExport::wait_until_finished(int timeout_ms) {
     if (timeout_ms >= 0) QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
     loop.exec();
     return !running_;
+}
+
+WorkbookRunClaim::WorkbookRunClaim() {
+    bool idle = false;
+    claimed_ = workbook_run.compare_exchange_strong(idle, true);
+}
+
+WorkbookRunClaim::~WorkbookRunClaim() {
+    if (claimed_) workbook_run = false;
 }
 
 }  // namespace exports

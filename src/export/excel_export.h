@@ -55,7 +55,8 @@ ExportOutcome write_rows_to_workbook(const QString& path, const QString& templat
                                      const std::function<void(const QString&)>& progress,
                                      const std::function<void(const QString&)>& final_text);
 
-// One export of a page: at most one run at a time.
+// One export of a page. One workbook run at a time in the whole program: a
+// start while any export runs is refused.
 class ExcelExport : public QObject {
     Q_OBJECT
 public:
@@ -64,10 +65,15 @@ public:
 
     // On the GUI thread. Shows the save dialog, then writes the rows on a
     // worker and returns at once. Returns false and does nothing more when a
-    // run of this export is still going or the dialog is cancelled.
+    // workbook run is still going (this export's or another's) or the dialog
+    // is cancelled.
     bool export_rows_to_excel_template(ExportRequest request);
 
     bool is_running() const { return running_; }
+    // Whether any workbook run of the program is going; an export that reads
+    // its rows before starting asks this first, so a refused click reads
+    // nothing.
+    static bool workbook_run_going();
     ExportOutcome last_outcome() const { return outcome_; }
 
     // Runs the GUI thread's events until the running export has finished
@@ -83,6 +89,21 @@ private:
     std::atomic<bool> running_{false};
     ExportOutcome outcome_ = ExportOutcome::Succeeded;
     std::thread worker_;
+};
+
+// A workbook run that is not an ExcelExport (the raw-score import, on the
+// GUI thread) holds the same program-wide claim while it uses a workbook.
+// claimed() is false when another run was going: the caller starts nothing.
+class WorkbookRunClaim {
+public:
+    WorkbookRunClaim();
+    ~WorkbookRunClaim();
+    WorkbookRunClaim(const WorkbookRunClaim&) = delete;
+    WorkbookRunClaim& operator=(const WorkbookRunClaim&) = delete;
+    bool claimed() const { return claimed_; }
+
+private:
+    bool claimed_ = false;
 };
 
 }  // namespace exports

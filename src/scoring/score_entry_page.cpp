@@ -109,6 +109,7 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : QWidget(parent) {
     connect(grid, &QTableWidget::currentCellChanged, this, &ScoreEntryPage::on_score_entry_grid_cursor_moved);
     connect(grid, &QTableWidget::cellDoubleClicked, this, &ScoreEntryPage::grid_double_clicked);
     connect(upload_button, &QPushButton::clicked, this, &ScoreEntryPage::on_upload_scores_button_clicked);
+    connect_workbook_buttons();
 }
 
 ScoreEntryPage::~ScoreEntryPage() { join_upload(); }
