@@ -5,7 +5,6 @@
 
 #include <QTableWidget>
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -99,13 +98,7 @@ exports::ExportRequest raw_score_sheet(const QTableWidget* grid, const RawScoreI
 }
 
 QString imported_score_text(double value) {
-    const float f = float(value);
-    if (!(std::fabs(f) > 1e-7f)) return QString();
-    // Fixed notation: the grid, the upload and the eye read no exponents.
-    char buf[128];
-    auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed);
-    if (r.ec != std::errc()) return QString::number(value, 'f', 0);
-    return QString::fromLatin1(buf, int(r.ptr - buf));
+    return std::fabs(float(value)) > 1e-7f ? score_text(value) : QString();
 }
 
 ImportPlan plan_score_import(const workbook::Table& sheet, const QString& category, const QString& item, int n) {

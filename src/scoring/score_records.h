@@ -40,5 +40,15 @@ QString raw_score_title(const QStringList& titles, int i);
 // A score as the user typed it: surrounding blanks ignored, C-locale digits,
 // finite. Anything else is no number (nullopt), and never reaches the server.
 std::optional<double> parse_score(const QString& text);
+// A rank, place or award number as typed: a whole number, surrounding blanks
+// ignored; anything else is none.
+std::optional<qint64> parse_whole_number(const QString& text);
+
+// A stored score as the grids show it: the shortest plain decimal text of
+// the 4-byte real (no exponent).
+QString score_text(double value);
+
+// The name of a group code; a code outside the nine groups shows as stored.
+QString group_text(qint64 zb);
 
 }  // namespace scoring
