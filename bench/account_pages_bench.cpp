@@ -9,6 +9,7 @@
 #include "bench/seed.h"
 #include "model/login_state.h"
 #include "platform/ui/crlf_text_edit.h"
+#include "bench/answering_seams.h"
 #include "platform/ui/seams.h"
 
 #include <QApplication>
@@ -24,21 +25,6 @@
 #include <functional>
 
 namespace {
-
-// Messages and questions answered without a window.
-class QuietSeams : public ui::Seams {
-public:
-    void message(QWidget*, const QString&, ui::Icon) override {}
-    bool question(QWidget*, const QString&) override { return true; }
-    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString masked_input(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void open_url(const QString&) override {}
-    void exit_program(int) override {}
-};
 
 void measure(const char* what, const std::function<int()>& action) {
     quint64 before = g_db.statement_count();
@@ -58,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
         return 2;
     }
-    QuietSeams seams;
+    bench::AnsweringSeams seams;
     ui::install_seams(&seams);
     const bench::DataSetSize sizes[] = {{300, 10000, 3, 50}, {3000, 0, 3, 50}};
     for (const bench::DataSetSize& size : sizes) {

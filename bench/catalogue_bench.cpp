@@ -9,6 +9,7 @@
 #include "catalogue/designated_units_page.h"
 #include "catalogue/own_unit_settings.h"
 #include "model/login_state.h"
+#include "bench/answering_seams.h"
 #include "platform/ui/seams.h"
 
 #include <QApplication>
@@ -22,26 +23,6 @@
 #include <functional>
 
 namespace {
-
-// Answers every question with OK and every password box with the password.
-class AnsweringSeams : public ui::Seams {
-public:
-    explicit AnsweringSeams(QString password) : password_(std::move(password)) {}
-    void message(QWidget*, const QString& text, ui::Icon) override { last_message = text; }
-    bool question(QWidget*, const QString&) override { return true; }
-    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString masked_input(QWidget*, const QString&, const QString&) override { return password_; }
-    std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void open_url(const QString&) override {}
-    void exit_program(int) override {}
-    QString last_message;
-
-private:
-    QString password_;
-};
 
 // Runs the action once; it returns what it shows, for the line printed.
 void measure(const char* what, const std::function<QString()>& action) {
@@ -78,7 +59,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
         return 1;
     }
-    AnsweringSeams seams(QStringLiteral("admin123"));
+    bench::AnsweringSeams seams(QStringLiteral("admin123"));
     ui::install_seams(&seams);
     g_user_name = QStringLiteral("admin");
     g_user_type = QStringLiteral("3");

@@ -9,6 +9,7 @@
 #include "catalogue/unit_picker_dialog.h"
 #include "model/login_state.h"
 #include "platform/ui/gbk_line_edit.h"
+#include "bench/answering_seams.h"
 #include "platform/ui/seams.h"
 
 #include <QApplication>
@@ -25,20 +26,6 @@ namespace {
 
 constexpr int kItems = 50;
 constexpr int kUnits = 30;
-
-// Answers every question with OK and keeps messages off the screen.
-class QuietSeams : public ui::Seams {
-public:
-    void message(QWidget*, const QString& text, ui::Icon) override { last = text; }
-    bool question(QWidget*, const QString&) override { return true; }
-    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString masked_input(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    void open_url(const QString&) override {}
-    void exit_program(int) override {}
-    QString last;
-};
 
 bool run(db::Session& s, const db::Statement& st) {
     db::Outcome o = s.execute(st);
@@ -119,7 +106,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_server_now = g_db.query(db::Statement("select now() as t")).date_time("t");
-    QuietSeams seams;
+    bench::AnsweringSeams seams;
     ui::install_seams(&seams);
 
     ItemManagementPage page;
@@ -136,7 +123,7 @@ int main(int argc, char** argv) {
             page.venue_list->topLevelItem(i)->setText(1, compulsory ? "Y" : "N");
         page.on_modify_category_clicked();
     });
-    if (seams.last != QStringLiteral("修改成功！")) std::fprintf(stderr, "modify: %s\n", qPrintable(seams.last));
+    if (seams.last_message != QStringLiteral("修改成功！")) std::fprintf(stderr, "modify: %s\n", qPrintable(seams.last_message));
 
     // Add a copy of it under another code; each run deletes the last one.
     measure("add a category with 30 venues", repetitions,
@@ -146,14 +133,14 @@ int main(int argc, char** argv) {
                 page.category_code_box->setText("Y");
             },
             [&] { page.on_add_category_clicked(); });
-    if (seams.last != QStringLiteral("添加成功!")) std::fprintf(stderr, "add: %s\n", qPrintable(seams.last));
+    if (seams.last_message != QStringLiteral("添加成功!")) std::fprintf(stderr, "add: %s\n", qPrintable(seams.last_message));
 
     page.enter_page();
     select_row(page.category_list, 0, "Z");
     measure("choose an item", repetitions, [&] { select_row(page.item_list, 2, "I01"); },
             [&] { select_row(page.item_list, 2, "I02"); });
     measure("modify the item", repetitions, {}, [&] { page.on_modify_item_clicked(); });
-    if (seams.last != QStringLiteral("修改成功！")) std::fprintf(stderr, "item modify: %s\n", qPrintable(seams.last));
+    if (seams.last_message != QStringLiteral("修改成功！")) std::fprintf(stderr, "item modify: %s\n", qPrintable(seams.last_message));
     int next = 0;
     measure("add an item", repetitions,
             [&] {
@@ -163,7 +150,7 @@ int main(int argc, char** argv) {
                 page.group_boxes[0]->click();
             },
             [&] { page.on_add_item_clicked(); });
-    if (seams.last != QStringLiteral("添加成功！")) std::fprintf(stderr, "item add: %s\n", qPrintable(seams.last));
+    if (seams.last_message != QStringLiteral("添加成功！")) std::fprintf(stderr, "item add: %s\n", qPrintable(seams.last_message));
 
     ui::install_seams(nullptr);
     g_db.execute(db::Statement("drop database bench_items"));

@@ -193,10 +193,12 @@ SeedResult seed_data_set(db::Session& session, const DataSetSize& size) {
         QString name = QStringLiteral("学生%1").arg(p + 1), sex = p % 2 ? "女" : "男";
         int age = today.year() - birth.year() - (today.dayOfYear() < birth.dayOfYear() ? 1 : 0);
         int zb = school_group(s);
+        // The registration order is the participant's, equal on all its rows.
+        const int position = order[size_t(s)]++;
         for (int j = 0; j < per_participant; ++j, ++entry_index) {
             const Item& item = items[size_t((p + j) % int(items.size()))];
             if (!entries.add({yhm, name, sex, sfzh, zb, birth, age, lbdm, item.code, QStringLiteral("辅导员%1").arg(s + 1),
-                              ++order[size_t(s)]},
+                              position},
                              error))
                 return result;
             // Spread evenly: at 50 percent every second entry is scored.

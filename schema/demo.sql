@@ -7,7 +7,7 @@
 --   admin     admin123  超级用户  the system's own super user
 --   caipan1   demo123   裁判用户  a judge
 --   xuexiao1  demo123   单位用户  第一实验小学, audited; runs the designated unit 第一实验小学
---   xuexiao2  demo123   单位用户  育才中学, audited
+--   xuexiao2  demo123   单位用户  育才中学, audited; registered for the category at the designated unit with 25 participants
 --   xuexiao3  demo123   单位用户  光明小学, not audited yet (cannot log in until a super user audits it)
 --   xuexiao4  demo123   单位用户  希望小学, audited
 --
@@ -126,7 +126,8 @@ INSERT INTO wq_xxb VALUES
 
 -- Score entry: 第一实验小学's form names the demo unit, so xuexiao1 (who runs
 -- it) scores its entries; 希望小学's form names no unit, so the judge caipan1
--- (who runs none) scores those. A few scores are stored; 李小红's record was
+-- (who runs none) scores those. The registration order user3 is one per
+-- participant, from 0. A few scores are stored; 李小红's record was
 -- left unsaved ('N') by the competition window and is still open.
 INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, dddw, user6) VALUES
   ('xuexiao1', '第一实验小学', '东城区学府路8号', '100010', '010-60000003', 'A', 1, 3, 3,
@@ -135,16 +136,65 @@ INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, ldd
    '郑华', '13900000003', '吴老师', '13900000004', '', 3);
 
 INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3, user4) VALUES
-  ('xuexiao1', '张小明', '男', '110101201503150011', 1, '2015-03-15', 11, 'A', 'A1', '周老师', 1, 0),
-  ('xuexiao1', '张小明', '男', '110101201503150011', 1, '2015-03-15', 11, 'A', 'A2', '周老师', 2, 0),
-  ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A1', '周老师', 3, 0),
-  ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A3', '周老师', 4, 0),
-  ('xuexiao1', '王小刚', '男', '11010120140910003X', 1, '2014-09-10', 12, 'A', 'A1', '周老师', 5, 0),
-  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A1', '吴老师', 1, 0),
-  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A2', '吴老师', 2, 0),
-  ('xuexiao4', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A1', '吴老师', 3, 0);
+  ('xuexiao1', '张小明', '男', '110101201503150011', 1, '2015-03-15', 11, 'A', 'A1', '周老师', 0, 0),
+  ('xuexiao1', '张小明', '男', '110101201503150011', 1, '2015-03-15', 11, 'A', 'A2', '周老师', 0, 0),
+  ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A1', '周老师', 1, 0),
+  ('xuexiao1', '李小红', '女', '110101201506200022', 1, '2015-06-20', 11, 'A', 'A3', '周老师', 1, 0),
+  ('xuexiao1', '王小刚', '男', '11010120140910003X', 1, '2014-09-10', 12, 'A', 'A1', '周老师', 2, 0),
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A1', '吴老师', 0, 0),
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A2', '吴老师', 0, 0),
+  ('xuexiao4', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A1', '吴老师', 1, 0);
 
 INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj2, scrq, scyh, sfyx) VALUES
   ('xuexiao1', '张小明', '男', '110101201503150011', 1, 'A', 'A1', 12.5, 15.3, now() - interval 1 day, 'xuexiao1', 'Y'),
   ('xuexiao1', '李小红', '女', '110101201506200022', 1, 'A', 'A1', NULL, NULL, now() - interval 1 day, 'xuexiao1', 'N'),
   ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A1', 20.1, 18.7, now() - interval 1 day, 'caipan1', 'Y');
+
+-- 育才中学 has 23 more participants, 25 in all: two pages of the entry grid
+-- on 参赛报名. Each of them takes part in A1; some also in A4 (with a remark)
+-- and A5 (with a partner).
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3)
+WITH RECURSIVE seq (n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 23),
+person AS (
+  SELECT n,
+         concat(elt(1 + mod(n, 10), '王', '李', '张', '刘', '陈', '杨', '赵', '黄', '周', '吴'),
+                elt(1 + mod(n * 7, 12), '子涵', '浩然', '雨桐', '梓轩', '欣怡', '宇航', '思琪', '俊杰',
+                    '佳怡', '天佑', '诗雨', '明轩')) AS xsxm,
+         if(mod(n, 2) = 1, '男', '女') AS xb,
+         date('2011-09-01') + interval (n * 23) day AS csny
+  FROM seq)
+SELECT 'xuexiao2', xsxm, xb, concat('110102', date_format(csny, '%Y%m%d'), lpad(n, 3, '0'), mod(n, 10)),
+       2, csny, timestampdiff(year, csny, date(now())), 'A', item.mxxm,
+       if(item.mxxm = 'A4', concat('作品：', elt(1 + mod(n, 4), '未来城市', '太空家园', '海底世界', '绿色校园')), ''),
+       if(item.mxxm = 'A5', concat('同组第', ceil(n / 2), '组'), ''),
+       '吴老师', n + 1
+FROM person
+JOIN (SELECT 'A1' AS mxxm UNION ALL SELECT 'A4' UNION ALL SELECT 'A5') AS item
+  ON item.mxxm = 'A1' OR (item.mxxm = 'A4' AND mod(n, 3) = 0) OR (item.mxxm = 'A5' AND n <= 8);
+
+-- The forms' counts, as the program recounts them after every change of entries.
+UPDATE wq_bmxxb SET
+  csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
+  user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb);
+
+-- Results on the score-statistics page, for entries above that have no
+-- score record yet (INSERT IGNORE keeps any record they already have). A1
+-- holds raw scores only, waiting for "统计综合成绩"; A2 is ranked by group,
+-- with the team results of 第一实验小学 and 育才中学; A3 is ranked with its
+-- composite scores.
+INSERT IGNORE INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj2, cj3, cj11, cj12, pm, jjh, jjm,
+                           ttpm, ttcj1, ttmch, ttmc, ttjj, ttjjh, scrq, scyh, sfyx) VALUES
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, 'A', 'A1', 14.6, 16.2, NULL, 0, 0, 0, 0, '',
+   0, 0, 0, 0, '', 0, now() - interval 1 day, 'xuexiao1', 'Y'),
+  ('xuexiao4', '孙强', '男', '110102201111110055', 2, 'A', 'A1', 11.0, 10.5, NULL, 0, 0, 0, 0, '',
+   0, 0, 0, 0, '', 0, now() - interval 1 day, 'caipan1', 'Y'),
+  ('xuexiao1', '张小明', '男', '110101201503150011', 1, 'A', 'A2', 35.2, NULL, NULL, 35.2, 0, 1, 1, '一等奖',
+   1, 35.2, 1, 1, '一等奖', 1, now() - interval 1 day, 'xuexiao1', 'Y'),
+  ('xuexiao2', '王小明', '男', '110102201103150011', 2, 'A', 'A2', 33.9, NULL, NULL, 33.9, 0, 1, 1, '一等奖',
+   1, 70.3, 3, 1, '一等奖', 1, now() - interval 1 day, 'xuexiao1', 'Y'),
+  ('xuexiao2', '李小红', '女', '110102201107200022', 2, 'A', 'A2', 36.4, NULL, NULL, 36.4, 0, 2, 2, '二等奖',
+   2, 70.3, 3, 1, '一等奖', 1, now() - interval 1 day, 'xuexiao1', 'Y'),
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A2', 38.6, NULL, NULL, 38.6, 0, 3, 3, '三等奖',
+   0, 0, 0, 0, '', 0, now() - interval 1 day, 'caipan1', 'Y'),
+  ('xuexiao1', '李小红', '女', '110101201506200022', 1, 'A', 'A3', 9.2, 9.4, 9.1, 27.7, 9.233333333333333, 1, 1,
+   '一等奖', 0, 0, 0, 0, '', 0, now() - interval 1 day, 'xuexiao1', 'Y');

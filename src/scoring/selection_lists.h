@@ -27,6 +27,9 @@ struct SelectionLists {
             under_label<QTreeWidget>(page, group_name, QStringLiteral("3、组别"), 8, 396, 240, group_height),
             {QStringLiteral("组别码"), QStringLiteral("组别")});
         for (QTreeWidget* list : {l.category_list, l.item_list, l.group_list}) list->setColumnWidth(0, 55);
+        l.category_list->setColumnWidth(1, 200);
+        l.item_list->setColumnWidth(1, 300);
+        l.group_list->setColumnWidth(1, 120);
         return l;
     }
 

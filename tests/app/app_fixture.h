@@ -8,8 +8,10 @@
 #include "app/notice_management_page.h"
 #include "model/login_state.h"
 #include "model/password.h"
+#include "model/registration_context.h"
 #include "printing/print_reports_page.h"
 #include "ranking/score_statistics_page.h"
+#include "registration/registration_page.h"
 #include "review/checkin_review_page.h"
 #include "scoring/score_entry_page.h"
 #include "support/recording_seams.h"
@@ -91,12 +93,15 @@ protected:
         ItemManagementPage::item_form = {};
         ScoreEntryPage::state = {};
         ScoreStatisticsPage::filters = {};
+        ScoreStatisticsPage::state = {};
         PrintReportsPage::checkin_sheet_filters = {};
         PrintReportsPage::score_record_sheet_filters = {};
         CheckInReviewPage::state = {};
         DesignatedUnitsPage::unit_form = {};
         AccountManagementPage::state = {};
         NoticeManagementPage::state = {};
+        g_registration_context = {};
+        RegistrationPage::state = {};
     }
 
     // As at a new start of the program.

@@ -56,6 +56,18 @@ TEST(Seeder, FillsTheDemoCatalogueWithConsistentData) {
                         "where x.yhm=b.yhm and x.lbdm=b.mxlb)"),
                   0)
             << what;
+        // A participant's registration order is one, from 0, on all its rows,
+        // so that the grids page one row per participant.
+        EXPECT_EQ(count(session,
+                        "select count(*) from (select yhm, sfzh from wq_xsbm where yhm like 'bench%' group by yhm, sfzh "
+                        "having count(distinct user3) > 1) t"),
+                  0)
+            << what;
+        EXPECT_EQ(count(session,
+                        "select count(*) from (select yhm from wq_xsbm where yhm like 'bench%' group by yhm "
+                        "having min(user3) <> 0 or max(user3) <> count(distinct sfzh) - 1) t"),
+                  0)
+            << what;
         // Every entry is for an item of the catalogue, every score for an entry.
         EXPECT_EQ(count(session,
                         "select count(*) from wq_xsbm x left join wq_mxxm m on m.lbdm=x.lbdm and m.mxxm=x.mxxm "

@@ -75,7 +75,7 @@ TEST_F(DemoPagesTest, TheDemoSchoolSeesItsCompulsoryVenue) {
     EXPECT_TRUE(box->takes_part_radio->isChecked());
     const int yucai = row_of(box->own.schools, u("育才中学"));
     ASSERT_GT(yucai, 0);
-    EXPECT_EQ(cell_text(box->own.schools, yucai, 9), "3");
+    EXPECT_EQ(cell_text(box->own.schools, yucai, 9), "41");
 }
 
 TEST_F(DemoPagesTest, TheSuperUserSeesTheUnitsSchoolsAndTheSettings) {
@@ -92,8 +92,8 @@ TEST_F(DemoPagesTest, TheSuperUserSeesTheUnitsSchoolsAndTheSettings) {
     const int yucai = row_of(units.schools_grid, u("育才中学"));
     ASSERT_GT(yucai, 0);
     EXPECT_EQ(cell_text(units.schools_grid, yucai, 2), u("初中"));
-    EXPECT_EQ(cell_text(units.schools_grid, yucai, 8), "2");
-    EXPECT_EQ(cell_text(units.schools_grid, 3, 8), "5");
+    EXPECT_EQ(cell_text(units.schools_grid, yucai, 8), "25");
+    EXPECT_EQ(cell_text(units.schools_grid, 3, 8), "28");
 
     RightsManagementPage rights;
     rights.enter_page();

@@ -155,6 +155,58 @@ TEST_F(DemoDataTest, ItemsAreOpenToRecognisedGroupsAndScoredOnesAreComplete) {
     EXPECT_EQ(teams, 1);
 }
 
+TEST_F(DemoDataTest, ScoredItemsHaveSavedResultsOfRegisteredEntries) {
+    // Every score record belongs to an entry of a school registered for the category.
+    EXPECT_EQ(query("select count(*) as n from wq_cjb where not exists (select 1 from wq_xsbm, wq_bmxxb "
+                    "where wq_xsbm.yhm=wq_cjb.yhm and wq_xsbm.sfzh=wq_cjb.sfzh and wq_xsbm.lbdm=wq_cjb.lbdm "
+                    "and wq_xsbm.mxxm=wq_cjb.mxxm and wq_bmxxb.yhm=wq_cjb.yhm and wq_bmxxb.mxlb=wq_cjb.lbdm)")
+                  .integer("n"),
+              0);
+    db::Rows unsaved = query("select mxxm from wq_mxxm where cjtjf='Y' and not exists (select 1 from wq_cjb "
+                             "where wq_cjb.lbdm=wq_mxxm.lbdm and wq_cjb.mxxm=wq_mxxm.mxxm and sfyx='Y')");
+    EXPECT_EQ(unsaved.row_count(), 0) << unsaved.text("mxxm").toStdString();
+    EXPECT_GT(query("select count(*) as n from wq_cjb where ttmch<>0").integer("n"), 0);
+    // The forms' stored counts are their entries' counts.
+    EXPECT_EQ(query("select count(*) as n from wq_bmxxb where csrs<>(select count(distinct sfzh) from wq_xsbm "
+                    "where wq_xsbm.yhm=wq_bmxxb.yhm and wq_xsbm.lbdm=wq_bmxxb.mxlb) or user6<>(select count(*) "
+                    "from wq_xsbm where wq_xsbm.yhm=wq_bmxxb.yhm and wq_xsbm.lbdm=wq_bmxxb.mxlb)")
+                  .integer("n"),
+              0);
+}
+
+TEST_F(DemoDataTest, ARegistrationFillsTwoGridPagesWithEntriesOpenToItsGroup) {
+    db::Rows form = query(
+        "select b.yhm, b.zb, b.csrs, b.user6, b.mxlb from wq_bmxxb b, wq_yhb a "
+        "where a.yhm=b.yhm and a.yhlx='1' and a.sfsh='Y' order by b.csrs desc limit 1");
+    ASSERT_EQ(form.row_count(), 1);
+    EXPECT_GT(form.integer("csrs"), 20);  // more than one page of 20
+    EXPECT_LE(form.integer("csrs"), 40);
+    // Every form's participants have one registration order each, from 0.
+    EXPECT_EQ(query("select count(*) as n from (select yhm from wq_xsbm group by yhm, lbdm "
+                    "having min(user3) <> 0 or max(user3) <> count(distinct sfzh) - 1 "
+                    "or count(distinct sfzh) <> count(distinct sfzh, user3)) t")
+                  .integer("n"),
+              0);
+    // Each entry's item is open to the form's group; remarks and partners
+    // only where the item has those columns.
+    db::Rows entries = query(db::Statement(
+        "select m.xmdyzb, m.xmpl, m.tzbz, x.zb, x.xmpl as remark, x.tzbz as partner from wq_xsbm x, wq_mxxm m "
+        "where m.lbdm=x.lbdm and m.mxxm=x.mxxm and x.yhm=?",
+        {form.text("yhm")}));
+    ASSERT_EQ(entries.row_count(), form.integer("user6"));
+    int remarks = 0, partners = 0;
+    for (const db::Row& e : entries) {
+        EXPECT_EQ(e.integer("zb"), form.integer("zb"));
+        EXPECT_TRUE(model::applicable_groups::contains_group(e.integer("xmdyzb"), form.integer("zb")));
+        if (e.text("xmpl") != "Y") EXPECT_EQ(e.text("remark"), "");
+        if (e.text("tzbz") != "Y") EXPECT_EQ(e.text("partner"), "");
+        remarks += !e.text("remark").isEmpty();
+        partners += !e.text("partner").isEmpty();
+    }
+    EXPECT_GT(remarks, 0);
+    EXPECT_GT(partners, 0);
+}
+
 TEST_F(DemoDataTest, NoticesKeepTheirLineBreaksAndFifthColumn) {
     db::Rows rows = query("select xh, bt, nr, sfxs from wq_xxb order by xh");
     ASSERT_EQ(rows.row_count(), 2);

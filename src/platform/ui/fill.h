@@ -51,6 +51,8 @@ void fill_grid(QTableWidget* grid, const db::Rows& rows, const QStringList& colu
 class Pager {
 public:
     explicit Pager(int page_size) : page_size_(page_size) {}
+    // Resumes a page and page count kept elsewhere (state shared by pages).
+    Pager(int page_size, int page, int page_count) : page_size_(page_size), page_(page), page_count_(page_count) {}
 
     // Page 1 of ceil(row_total / page_size) pages.
     void reset(int row_total);

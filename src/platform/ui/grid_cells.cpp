@@ -32,6 +32,10 @@ public:
         setHorizontalScrollMode(grid->horizontalScrollMode());
         setVerticalScrollMode(grid->verticalScrollMode());
         setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+        // The current cell is shared: it must not scroll a pane off its edge.
+        setAutoScroll(false);
+        // A double-click on a frozen cell is a double-click on the grid.
+        connect(this, &QAbstractItemView::doubleClicked, grid, [grid](const QModelIndex& i) { emit grid->doubleClicked(i); });
         connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
                 [this](int i, int, int w) { setColumnWidth(i, w); relayout(); });
         connect(grid->verticalHeader(), &QHeaderView::sectionResized, this,

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -66,6 +67,17 @@ TEST(GridCells, HiddenColumnAndFrozenPanes) {
     EXPECT_EQ(top->verticalScrollBar()->value(), 0);
     EXPECT_EQ(left->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(top->indexAt(QPoint(1, 1)).row(), 0);
+    // A far current cell moves no pane; a double-click on a pane is the grid's.
+    auto* corner = grid.findChild<QTableView*>("frozen_corner");
+    ASSERT_TRUE(corner);
+    grid.setCurrentCell(180, 17);
+    QApplication::processEvents();
+    EXPECT_EQ(corner->indexAt(QPoint(1, 1)), grid.model()->index(0, 0));
+    EXPECT_EQ(top->verticalScrollBar()->value(), 0);
+    QSignalSpy spy(&grid, &QTableWidget::cellDoubleClicked);
+    emit left->doubleClicked(grid.model()->index(60, 1));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 60);
     // a second call changes the counts, it adds no panes
     controls::freeze_panes(&grid, 0, 0);
     EXPECT_EQ(grid.findChildren<QTableView*>().size(), 3);

@@ -1,0 +1,145 @@
+// The registration page on the large data set (300 schools, 10,000
+// participants, 30,000 entries) with one school of 400 more participants:
+// statements and time of a category choice, a page fill and a page turn, the
+// form saves and deletes, and the print of a full page.
+// Usage: bench_registration <socket>
+#include "bench/seed.h"
+#include "model/login_state.h"
+#include "model/registration_context.h"
+#include "platform/print/preview.h"
+#include "platform/ui/seams.h"
+#include "registration/registration_page.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+namespace {
+
+// Answers every question with OK and keeps messages off the screen.
+class QuietSeams : public ui::Seams {
+public:
+    void message(QWidget*, const QString&, ui::Icon) override {}
+    bool question(QWidget*, const QString&) override { return true; }
+    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
+    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString masked_input(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void open_url(const QString&) override {}
+    void exit_program(int) override {}
+};
+
+void measure(const char* what, const std::function<void()>& action, int repeats = 1) {
+    const quint64 before = g_db.statement_count();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < repeats; ++i) action();
+    std::printf("%-40s %8.2f ms %5.1f statements\n", what, double(t.nsecsElapsed()) / 1e6 / repeats,
+                double(g_db.statement_count() - before) / repeats);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
+        return 2;
+    }
+    db::ConnectionSettings settings;
+    try {
+        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_registration");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (!g_db.connect(settings)) {
+        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
+        return 1;
+    }
+    bench::SeedResult seeded = bench::seed_data_set(g_db);
+    if (!seeded.ok) {
+        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
+        return 1;
+    }
+    // The big school: 400 more participants of the first seeded account, three
+    // entries each, registered after its own.
+    const QString big = bench::seeded_account(1);
+    db::Outcome added = g_db.execute(db::Statement(
+        "insert into wq_xsbm (yhm,xsxm,xb,sfzh,zb,csny,nl,lbdm,mxxm,fdy,user3) "
+        "with recursive seq (n) as (select 1 union all select n + 1 from seq where n < 400) "
+        "select b.yhm, concat('大校', n), if(mod(n, 2) = 1, '男', '女'), concat('B', lpad(n, 17, '0')), b.zb, "
+        "'2012-01-01', 14, b.mxlb, m.mxxm, '', 1000 + n "
+        "from seq, wq_bmxxb b, (select mxxm from wq_mxxm where lbdm='A' and mxxm in ('A1','A2','A3')) m "
+        "where b.yhm=?",
+        {big}));
+    g_db.execute(db::Statement(
+        "update wq_bmxxb set csrs=(select count(distinct sfzh) from wq_xsbm where yhm=wq_bmxxb.yhm and "
+        "lbdm=wq_bmxxb.mxlb), user6=(select count(*) from wq_xsbm where yhm=wq_bmxxb.yhm and lbdm=wq_bmxxb.mxlb) "
+        "where yhm=?",
+        {big}));
+    if (!added) {
+        std::fprintf(stderr, "adding the big school failed: %s\n", qPrintable(added.error));
+        return 1;
+    }
+    std::printf("data set: %d schools, %d participants, %d entries; %s with %lld more participants\n",
+                seeded.registrations, seeded.participants, seeded.entries, qPrintable(big),
+                (long long)added.affected_rows / 3);
+
+    QuietSeams seams;
+    ui::install_seams(&seams);
+    QTemporaryDir dir;
+    print::PdfPreviewer previewer(dir.path());
+    g_server_now = g_db.query("select now() as t").date_time("t");
+    g_reg_open_time = g_server_now.addDays(-1);
+    g_reg_close_time = g_server_now.addDays(1);
+    g_user_name = big;
+
+    RegistrationPage page;
+    page.enter_page();
+    auto choose = [&page] {
+        page.category_list->clearSelection();
+        page.category_list->setCurrentItem(page.category_list->topLevelItem(0));
+    };
+    measure("category choice (big school)", choose, 20);
+    std::printf("  page count %d\n", g_registration_context.g_participant_list_page_count);
+    measure("page fill", [&page] { page.load_entered_students_page(); }, 50);
+    measure("page turn (next, then previous)", [&page] {
+        page.on_registration_next_page_clicked();
+        page.on_registration_prev_page_clicked();
+    }, 25);
+    measure("print of a full page", [&page] { page.print_button->click(); }, 5);
+    page.page_box->setText(page.page_count_box->text());
+    measure("print of the last page", [&page] { page.print_button->click(); }, 5);
+    measure("form update", [&page] { page.confirm_button->click(); }, 20);
+    measure("form delete refused (entries exist)", [&page] { page.delete_form_button->click(); }, 20);
+
+    // A school without a form: the insert, then the delete of the new form.
+    g_user_name = QStringLiteral("xuexiao3");
+    choose();
+    page.school_edit->setText(QStringLiteral("光明小学"));
+    for (QLineEdit* e : {page.address_edit, page.postcode_edit, page.phone_edit, page.expected_count_edit,
+                         page.leaders_edit, page.leader_phone_edit, page.coaches_edit, page.coach_phone_edit})
+        e->setText(QStringLiteral("1"));
+    page.radios[0]->click();
+    page.unit_combo->setCurrentIndex(0);
+    measure("form insert", [&page] { page.confirm_button->click(); });
+    measure("form delete", [&page] { page.delete_form_button->click(); });
+
+    ui::install_seams(nullptr);
+    g_db.execute("drop database bench_registration");
+    return 0;
+}
