@@ -1,5 +1,7 @@
 #include "scoring/raw_score_workbook.h"
 
+#include "model/score_values.h"
+
 #include "scoring/score_entry_page.h"
 #include "scoring/score_records.h"
 
@@ -98,7 +100,7 @@ exports::ExportRequest raw_score_sheet(const QTableWidget* grid, const RawScoreI
 }
 
 QString imported_score_text(double value) {
-    return std::fabs(float(value)) > 1e-7f ? score_text(value) : QString();
+    return std::fabs(float(value)) > 1e-7f ? model::score_text(value) : QString();
 }
 
 ImportPlan plan_score_import(const workbook::Table& sheet, const QString& category, const QString& item, int n) {

@@ -1,6 +1,7 @@
 #include "scoring/score_edit_dialog.h"
 
 #include "model/login_state.h"
+#include "model/score_values.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fill.h"
 #include "platform/ui/grid_cells.h"
@@ -83,10 +84,7 @@ void ScoreEditDialog::build_score_edit_grid() {
     const db::Row& row = rows.row(0);
     QStringList texts{QStringLiteral("1"), row.text("sfzh"), row.text("xsxm"), row.text("xb"), row.text("xx"),
                       scoring::group_text(row.integer("zb"))};
-    for (int i = 1; i <= n; ++i) {
-        const QString column = "cj" + QString::number(i);
-        texts << (row.is_null(column) ? QString() : scoring::score_text(row.real(column)));
-    }
+    for (int i = 1; i <= n; ++i) texts << model::score_text(row, "cj" + QString::number(i));
     texts << row.text("pm") << row.text("jjm") << row.text("jjh");
     for (int c = 0; c < texts.size(); ++c) cell_at(grid, 1, c)->setText(texts[c]);
     for (int c = rank_column(); c <= award_number_column(); ++c) set_cell_background(grid, 1, c, kRankBackground);
@@ -107,7 +105,7 @@ bool ScoreEditDialog::store() {
         if (!score) return false;
         assignments << "cj" + QString::number(i) + "=?";
         values.push_back(*score);
-        result.scores << scoring::score_text(*score);
+        result.scores << model::score_text(*score);
     }
     std::optional<qint64> rank = scoring::parse_whole_number(text(rank_column()));
     std::optional<qint64> award_number = scoring::parse_whole_number(text(award_number_column()));

@@ -4,8 +4,6 @@
 
 #include <QLocale>
 
-#include <charconv>
-
 #include <cmath>
 
 namespace scoring {
@@ -64,15 +62,6 @@ std::optional<qint64> parse_whole_number(const QString& text) {
     qint64 value = QLocale::c().toLongLong(text.trimmed(), &ok);
     if (!ok) return std::nullopt;
     return value;
-}
-
-QString score_text(double value) {
-    const float f = float(value);
-    char buf[128];
-    auto r = std::isfinite(f) ? std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed)
-                              : std::to_chars_result{buf, std::errc::value_too_large};
-    if (r.ec != std::errc()) return QString::number(value, 'g', 17);
-    return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
 QString group_text(qint64 zb) {

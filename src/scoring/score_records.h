@@ -44,10 +44,6 @@ std::optional<double> parse_score(const QString& text);
 // ignored; anything else is none.
 std::optional<qint64> parse_whole_number(const QString& text);
 
-// A stored score as the grids show it: the shortest plain decimal text of
-// the 4-byte real (no exponent).
-QString score_text(double value);
-
 // The name of a group code; a code outside the nine groups shows as stored.
 QString group_text(qint64 zb);
 
