@@ -10,7 +10,7 @@
 #include "scoring/score_entry_progress_window.h"
 
 #include <QPushButton>
-#include <QSet>
+#include <QMultiHash>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -82,10 +82,11 @@ void ScoreEntryPage::on_import_scores_button_clicked() {
     // what the database holds, and the upload skips them anyway.
     QStringList kept;
     const int columns = std::min(n, grid_score_count());
+    QMultiHash<QString, int> rows_of;  // participant number -> grid rows
+    for (int r = grid->rowCount() - 1; r >= 1; --r)
+        if (const QTableWidgetItem* number = grid->item(r, kNumberColumn)) rows_of.insert(number->text(), r);
     for (const scoring::ImportRecord& record : plan.records) {
-        for (int r = 1; r < grid->rowCount(); ++r) {
-            const QTableWidgetItem* number = grid->item(r, kNumberColumn);
-            if (!number || number->text() != record.participant) continue;
+        for (int r : rows_of.values(record.participant)) {
             if (score_cells_locked(r)) {
                 if (!kept.contains(record.participant)) kept << record.participant;
                 continue;
