@@ -47,14 +47,15 @@ void ScoreEditDialog::build_score_edit_grid() {
     g_score_edit_raw_count = item && item.row_count() > 0 ? int(item.integer("cjs")) : 0;
     const int n = g_score_edit_raw_count;
     const bool valid = scoring::is_valid_score_count(n);
-    const QStringList titles = scoring::raw_score_titles(item.text("cjbt"));
+    // The titles the statistics grid shows above the same scores.
+    const QStringList titles = model::score_titles(item.text("cjbt"), valid ? n : 0);
 
     // An unusable score count still shows the rank and award columns after
     // the identity columns, with no score columns between.
     const int scores = valid ? n : 0;
     QStringList header{QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"),
                        QStringLiteral("性别"), QStringLiteral("单位"), QStringLiteral("组别")};
-    for (int i = 0; i < scores; ++i) header << scoring::raw_score_title(titles, i);
+    for (int i = 0; i < scores; ++i) header << titles[i];
     header << QStringLiteral("排名") << QStringLiteral("奖级") << QStringLiteral("奖号");
     set_grid_header(grid, header);
     const int widths[] = {40, 100, 60, 35, 180, 40};

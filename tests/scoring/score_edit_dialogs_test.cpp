@@ -143,7 +143,7 @@ TEST_F(ScoreEditDialogsTest, SavesThatFailStoreNothingAndSaySo) {
     }
 }
 
-TEST_F(ScoreEditDialogsTest, ItemWithoutUsableScoreCountShowsRankColumnsOnly) {
+TEST_F(ScoreEditDialogsTest, HeadersFollowTheItemsScoreSettings) {
     g_db.connect(*settings_);
     item("A", "I0", u("无成绩数"), 0, 1, u("a|b"));
     ScoreEditDialog d(key("P1", "I0"), u("张三"));
@@ -151,6 +151,15 @@ TEST_F(ScoreEditDialogsTest, ItemWithoutUsableScoreCountShowsRankColumnsOnly) {
     EXPECT_EQ(row_texts(d.grid, 0).mid(6), (QStringList{u("排名"), u("奖级"), u("奖号")}));
     click(d.save_button);
     EXPECT_EQ(seams.message_texts(), QStringList{kNotSaved});
+
+    // Titles without "|" head the columns as on the statistics grid: all of
+    // them raw-score titles, then the one empty composite title.
+    item("A", "IB", u("无分隔"), 3, 1, u("甲,乙"));
+    ScoreEditDialog bare(key("P1", "IB"), u("张三"));
+    EXPECT_EQ(row_texts(bare.grid, 0).mid(6, 3), (QStringList{u("甲"), u("乙"), ""}));
+    item("A", "IC", u("少标题"), 3, 1, u("甲|总"));
+    ScoreEditDialog few(key("P1", "IC"), u("张三"));
+    EXPECT_EQ(row_texts(few.grid, 0).mid(6, 3), (QStringList{u("甲"), u("总"), u("成绩3")}));
 }
 
 class TeamScoreEditDialogTest : public ScoreEditDialogsTest {
