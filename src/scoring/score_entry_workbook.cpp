@@ -21,6 +21,11 @@ QString current_code(const QTreeWidget* list) {
     return item && item->isSelected() ? item->text(0) : QString();
 }
 
+// A cell being typed in holds its text in the editor until it is committed.
+void commit_typing(QTableWidget* grid) {
+    if (QWidget* editor = grid->focusWidget(); editor && editor != grid) grid->setFocus();
+}
+
 const QString kOpenFailed = QStringLiteral("数据库连接失败！");
 const QString kImportFailed = QStringLiteral("导入失败");
 
@@ -46,6 +51,7 @@ void ScoreEntryPage::export_entry_scores_to_excel() {
         ui::show_message(QStringLiteral("导出数据失败！"), ui::Icon::Error, this);
         return;
     }
+    commit_typing(grid);
     exports::ExportRequest request =
         scoring::raw_score_sheet(grid, {item.text("lbdm"), item.text("mxxm"), item.text("xmmc")});
     request.progress_label = status_label;
@@ -70,6 +76,7 @@ void ScoreEntryPage::on_import_scores_button_clicked() {
         ui::show_message(QStringLiteral("查询失败!"), ui::Icon::Error, this);
         return;
     }
+    commit_typing(grid);
     const int n = state.g_score_entry_score_count;
     scoring::ImportPlan plan =
         scoring::plan_score_import(*sheet, state.g_score_entry_category, state.g_score_entry_item, n);
