@@ -9,7 +9,6 @@
 #include "model/program_settings.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -21,33 +20,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
         return 2;
     }
-    db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_access_export");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
     db::Session session;
-    if (!session.connect(settings)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(session.connect_error()));
-        return 1;
-    }
-    const bench::SeedResult seeded = bench::seed_data_set(session);
-    if (!seeded.ok) {
-        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
-        return 1;
-    }
+    const bench::SeedResult seeded =
+        bench::open_seeded_database(session, QString::fromLocal8Bit(argv[1]), "bench_access_export");
+    if (!seeded.ok) return 1;
 
     QTemporaryDir dir;
-    const quint64 before = session.statement_count();
-    QElapsedTimer timer;
-    timer.start();
+    bench::Measurement m(session);
     const catalogue::AccessExportResult result = catalogue::export_to_local_database(
         session, dir.filePath("export.mdb"), model::program_data_path(catalogue::LocalDatabaseTemplate::file_name),
         model::local_database_password());
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const quint64 statements = session.statement_count() - before;
+    const double ms = m.ms();
+    const unsigned long long statements = m.statements();
     std::printf("%-28s %8.1f ms %7llu statements: %d rows, %s\n", "access export", ms,
                 (unsigned long long)statements, result.total_written(), qPrintable(result.message()));
     session.execute("drop database bench_access_export");

@@ -6,14 +6,13 @@
 #include "app/account_management_page.h"
 #include "app/notice_edit_dialog.h"
 #include "app/notice_management_page.h"
+#include "bench/answering_seams.h"
 #include "bench/seed.h"
 #include "model/login_state.h"
-#include "platform/ui/crlf_text_edit.h"
-#include "bench/answering_seams.h"
+#include "platform/ui/stored_text_edit.h"
 #include "platform/ui/seams.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,12 +26,9 @@
 namespace {
 
 void measure(const char* what, const std::function<int()>& action) {
-    quint64 before = g_db.statement_count();
-    QElapsedTimer t;
-    t.start();
+    bench::Measurement m(g_db);
     int rows = action();
-    std::printf("  %-24s %6d rows %8.1f ms %4llu statements\n", what, rows, double(t.nsecsElapsed()) / 1e6,
-                (unsigned long long)(g_db.statement_count() - before));
+    std::printf("  %-24s %6d rows %8.1f ms %4llu statements\n", what, rows, m.ms(), m.statements());
 }
 
 }  // namespace
@@ -48,22 +44,9 @@ int main(int argc, char** argv) {
     ui::install_seams(&seams);
     const bench::DataSetSize sizes[] = {{300, 10000, 3, 50}, {3000, 0, 3, 50}};
     for (const bench::DataSetSize& size : sizes) {
-        db::ConnectionSettings settings;
-        try {
-            settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_accounts");
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
-        if (!g_db.connect(settings)) {
-            std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-            return 1;
-        }
-        bench::SeedResult seeded = bench::seed_data_set(g_db, size);
-        if (!seeded.ok) {
-            std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
-            return 1;
-        }
+        bench::SeedResult seeded =
+            bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_accounts", size);
+        if (!seeded.ok) return 1;
         std::printf("%d school accounts, %d participants, %d entries\n", seeded.accounts, seeded.participants,
                     seeded.entries);
 
@@ -99,7 +82,7 @@ int main(int argc, char** argv) {
         QObject::connect(&dialog, &NoticeEditDialog::published, &notices,
                          &NoticeManagementPage::load_notice_management_list);
         dialog.title_edit->setText(QStringLiteral("通知"));
-        dialog.content_edit->set_stored_text(QStringLiteral("内容"));
+        dialog.content_edit->set_stored(QStringLiteral("内容"));
         measure("publish a notice", [&] {
             dialog.on_notice_form_confirm_clicked();
             return notices.notice_list->count();

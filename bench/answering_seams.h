@@ -9,9 +9,10 @@
 
 namespace bench {
 
-// Stands in for every dialog while a benchmark drives a page: questions are
-// answered with OK, password boxes with the given password, and messages are
-// kept (the last one) instead of shown.
+// Answers every window a benchmark's actions open, so that nothing waits for
+// a user: questions yes, file choosers cancelled, a masked input with the
+// password given (empty by default), no integer. The last message is kept
+// for the benchmark to check.
 class AnsweringSeams : public ui::Seams {
 public:
     explicit AnsweringSeams(QString password = {}) : password_(std::move(password)) {}

@@ -4,16 +4,15 @@
 // unit and a category there, choosing a category on the unit's own settings
 // page (its schools grid is one grouped query), and purging the entries.
 // Usage: bench_catalogue <socket>
+#include "bench/answering_seams.h"
 #include "bench/seed.h"
 #include "catalogue/data_management_group.h"
 #include "catalogue/designated_units_page.h"
 #include "catalogue/own_unit_settings.h"
 #include "model/login_state.h"
-#include "bench/answering_seams.h"
 #include "platform/ui/seams.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -26,12 +25,9 @@ namespace {
 
 // Runs the action once; it returns what it shows, for the line printed.
 void measure(const char* what, const std::function<QString()>& action) {
-    quint64 before = g_db.statement_count();
-    QElapsedTimer t;
-    t.start();
+    bench::Measurement m(g_db);
     QString outcome = action();
-    std::printf("%-44s %8.1f ms %4llu statements %s\n", what, double(t.nsecsElapsed()) / 1e6,
-                (unsigned long long)(g_db.statement_count() - before), qPrintable(outcome));
+    std::printf("%-44s %8.1f ms %4llu statements %s\n", what, m.ms(), m.statements(), qPrintable(outcome));
 }
 
 }  // namespace
@@ -43,22 +39,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
         return 2;
     }
-    db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_catalogue");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    if (!g_db.connect(settings)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-        return 1;
-    }
-    bench::SeedResult seeded = bench::seed_data_set(g_db);
-    if (!seeded.ok) {
-        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
-        return 1;
-    }
+    bench::SeedResult seeded = bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_catalogue");
+    if (!seeded.ok) return 1;
     bench::AnsweringSeams seams(QStringLiteral("admin123"));
     ui::install_seams(&seams);
     g_user_name = QStringLiteral("admin");

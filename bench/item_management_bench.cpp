@@ -4,6 +4,7 @@
 // Each line gives the statements one action sends, which must not grow with
 // the number of venues or items, and its mean wall time.
 // Usage: item_management_bench <socket> [repetitions]
+#include "bench/answering_seams.h"
 #include "bench/seed.h"
 #include "catalogue/item_management_page.h"
 #include "catalogue/unit_picker_dialog.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -69,12 +69,10 @@ void measure(const char* what, int repetitions, const std::function<void()>& pre
     quint64 statements = 0;
     for (int i = 0; i < repetitions; ++i) {
         if (prepare) prepare();
-        const quint64 before = g_db.statement_count();
-        QElapsedTimer t;
-        t.start();
+        bench::Measurement m(g_db);
         action();
-        total_ms += double(t.nsecsElapsed()) / 1e6;
-        statements = g_db.statement_count() - before;
+        total_ms += m.ms();
+        statements = m.statements();
     }
     std::printf("%-44s %8.2f ms %4llu statements\n", what, total_ms / repetitions, (unsigned long long)statements);
 }
@@ -89,19 +87,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-    db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_items");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    if (!g_db.connect(settings)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-        return 1;
-    }
-    bench::SeedResult seeded = bench::seed_data_set(g_db);
-    if (!seeded.ok || !add_large_category(g_db)) {
+    bench::SeedResult seeded = bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_items");
+    if (!seeded.ok) return 1;
+    if (!add_large_category(g_db)) {
         std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
         return 1;
     }

@@ -18,3 +18,4 @@ trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
 "$top/build/bench/print_bench"
 "$top/build/bench/bench_jet" "${JET_ROWS:-10000}"
 "$top/build/bench/bench_access_export" "$dir/mysqld.sock"
+"$top/build/bench/bench_data_statistics" "$dir/mysqld.sock" "${DELAY_MS:-20}"

@@ -13,7 +13,6 @@
 #include "scoring/score_upload.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTableWidget>
@@ -33,9 +32,8 @@ bool pick(QTreeWidget* list, const QString& code) {
     return false;
 }
 
-void report(const char* what, QElapsedTimer& t, quint64 statements, int rows) {
-    std::printf("%-34s %8.1f ms %5llu statements, %d rows\n", what, double(t.nsecsElapsed()) / 1e6,
-                (unsigned long long)statements, rows);
+void report(const char* what, const bench::Measurement& m, int rows) {
+    std::printf("%-34s %8.1f ms %5llu statements, %d rows\n", what, m.ms(), m.statements(), rows);
 }
 
 // Picks one workbook file for every file dialog.
@@ -62,43 +60,26 @@ int main(int argc, char** argv) {
     // entries each, so 3,334 participants give an item about 2,000 entries.
     bench::DataSetSize size{300, argc > 2 ? std::atoi(argv[2]) : 3334, 3, 50};
     const int upload_rows = argc > 3 ? std::atoi(argv[3]) : 500;
-    db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_score_entry");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    if (!g_db.connect(settings)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-        return 1;
-    }
-    bench::SeedResult seeded = bench::seed_data_set(g_db, size);
-    if (!seeded.ok) {
-        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
-        return 1;
-    }
+    bench::SeedResult seeded =
+        bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_score_entry", size);
+    if (!seeded.ok) return 1;
     g_user_designated_unit = g_db.query("select dddw from wq_mxjsdw order by dddw").text("dddw");
     g_user_name = "caipan1";
     g_server_now = g_db.query("select now() as t").date_time("t");
 
     ScoreEntryPage page;
-    QElapsedTimer t;
-    quint64 before = g_db.statement_count();
-    t.start();
+    bench::Measurement m(g_db);
     page.enter_page();
-    report("page entry (categories)", t, g_db.statement_count() - before, page.category_list->topLevelItemCount());
+    report("page entry (categories)", m, page.category_list->topLevelItemCount());
     pick(page.category_list, "A");
 
-    before = g_db.statement_count();
-    t.restart();
+    m.restart();
     pick(page.item_list, "A1");
-    report("item choice (lists and grid)", t, g_db.statement_count() - before, page.grid->rowCount() - 1);
+    report("item choice (lists and grid)", m, page.grid->rowCount() - 1);
 
-    before = g_db.statement_count();
-    t.restart();
+    m.restart();
     page.load_score_entry_grid();
-    report("grid reload", t, g_db.statement_count() - before, page.grid->rowCount() - 1);
+    report("grid reload", m, page.grid->rowCount() - 1);
 
     int typed = 0;
     const int k = page.grid_score_count();
@@ -109,10 +90,9 @@ int main(int argc, char** argv) {
         ++typed;
     }
     scoring::UploadSnapshot snapshot = page.take_upload_snapshot();
-    before = g_db.statement_count();
-    t.restart();
+    m.restart();
     scoring::UploadResult result = scoring::upload_scores(g_db, snapshot);
-    report("upload (worker's statements)", t, g_db.statement_count() - before, result.stored);
+    report("upload (worker's statements)", m, result.stored);
     if (result.stored != typed) std::fprintf(stderr, "stored %d of %d typed rows\n", result.stored, typed);
 
     // The grid as the upload left it: its stored rows locked, the rest typed.
@@ -120,29 +100,26 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     WorkbookSeams seams(dir.filePath("scores.xls"));
     ui::install_seams(&seams);
-    before = g_db.statement_count();
-    t.restart();
+    m.restart();
     page.export_button->click();
     page.scores_export().wait_until_finished(-1);
-    report("raw-score export (whole run)", t, g_db.statement_count() - before, page.grid->rowCount() - 1);
+    report("raw-score export (whole run)", m, page.grid->rowCount() - 1);
     if (seams.last_message != QStringLiteral("恭喜您，导出成功！"))
         std::fprintf(stderr, "export: %s\n", qPrintable(seams.last_message));
 
     page.load_score_entry_grid();
-    before = g_db.statement_count();
-    t.restart();
+    m.restart();
     page.import_button->click();
-    report("raw-score import", t, g_db.statement_count() - before, page.grid->rowCount() - 1);
+    report("raw-score import", m, page.grid->rowCount() - 1);
 
-    before = g_db.statement_count();
-    t.restart();
+    m.restart();
     int schools = 0;
     {
         ScoreEntryProgressWindow window(QStringLiteral("A"), ScoreEntryPage::state.g_score_entry_progress_filter_category,
                                         QString());
         schools = window.grid->rowCount() - 1;
     }
-    report("progress window (all schools)", t, g_db.statement_count() - before, schools);
+    report("progress window (all schools)", m, schools);
     ui::install_seams(nullptr);
 
     g_db.execute("drop database bench_score_entry");

@@ -7,6 +7,7 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace bench {
@@ -229,6 +230,25 @@ SeedResult seed_data_set(db::Session& session, const DataSetSize& size) {
     result.entries = entries.total();
     result.scores = scores.total();
     return result;
+}
+
+SeedResult open_seeded_database(db::Session& session, const QString& socket, const QString& name,
+                                const DataSetSize& size) {
+    SeedResult failed;
+    db::ConnectionSettings settings;
+    try {
+        settings = fresh_demo_database(socket, name);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return failed;
+    }
+    if (!session.connect(settings)) {
+        std::fprintf(stderr, "connect: %s\n", qPrintable(session.connect_error()));
+        return failed;
+    }
+    SeedResult seeded = seed_data_set(session, size);
+    if (!seeded.ok) std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
+    return seeded;
 }
 
 }  // namespace bench

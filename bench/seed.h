@@ -2,6 +2,7 @@
 
 #include "platform/db/session.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 namespace bench {
@@ -43,5 +44,32 @@ db::ConnectionSettings fresh_demo_database(const QString& socket, const QString&
 // database (the demo's) and its venue: one transaction of multi-row inserts
 // with bound values, all or nothing.
 SeedResult seed_data_set(db::Session& session, const DataSetSize& size = {});
+
+// What a benchmark does first: database `name` anew with the demo data
+// (fresh_demo_database), the session connected to it, the data set seeded.
+// A step that fails is reported on stderr and the result is not ok.
+SeedResult open_seeded_database(db::Session& session, const QString& socket, const QString& name,
+                                const DataSetSize& size = {});
+
+// Times work and counts the statements the session runs meanwhile: made (or
+// restarted) before the work, read after it.
+//   bench::Measurement m(g_db);
+//   page.enter_page();
+//   std::printf("%.1f ms %llu statements\n", m.ms(), m.statements());
+class Measurement {
+public:
+    explicit Measurement(const db::Session& session) : session_(session) { restart(); }
+    void restart() {
+        before_ = session_.statement_count();
+        timer_.start();
+    }
+    double ms() const { return double(timer_.nsecsElapsed()) / 1e6; }
+    unsigned long long statements() const { return session_.statement_count() - before_; }
+
+private:
+    const db::Session& session_;
+    quint64 before_ = 0;
+    QElapsedTimer timer_;
+};
 
 }  // namespace bench

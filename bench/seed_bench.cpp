@@ -36,17 +36,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "connect: %s\n", qPrintable(session.connect_error()));
         return 1;
     }
-    quint64 before = session.statement_count();
-    t.restart();
+    bench::Measurement seeding(session);
     bench::SeedResult r = bench::seed_data_set(session, size);
-    double seed_ms = double(t.nsecsElapsed()) / 1e6;
+    const double seed_ms = seeding.ms();
+    const unsigned long long seed_statements = seeding.statements();
     if (!r.ok) {
         std::fprintf(stderr, "seeding failed: %s\n", qPrintable(r.error));
         return 1;
     }
     std::printf("%-28s %8.1f ms\n", "schema and demo data", schema_ms);
     std::printf("%-28s %8.1f ms %7llu statements: %d accounts, %d registrations, %d participants, %d entries, %d scores\n",
-                "seed the data set", seed_ms, (unsigned long long)(session.statement_count() - before), r.accounts,
+                "seed the data set", seed_ms, seed_statements, r.accounts,
                 r.registrations, r.participants, r.entries, r.scores);
     session.execute("drop database bench_seed");
     return 0;

@@ -10,6 +10,7 @@
 --   xuexiao2  demo123   单位用户  育才中学, audited; registered for the category at the designated unit with 25 participants
 --   xuexiao3  demo123   单位用户  光明小学, not audited yet (cannot log in until a super user audits it)
 --   xuexiao4  demo123   单位用户  希望小学, audited
+--   xuexiao5  demo123   单位用户  实验中学, audited; registered at the second unit 西城区少年宫
 --
 -- Passwords are stored as Argon2id hashes; qelvant_hash_password prints the
 -- hash of a new password.
@@ -198,3 +199,57 @@ INSERT IGNORE INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj2, cj3, c
    0, 0, 0, 0, '', 0, now() - interval 1 day, 'caipan1', 'Y'),
   ('xuexiao1', '李小红', '女', '110101201506200022', 1, 'A', 'A3', 9.2, 9.4, 9.1, 27.7, 9.233333333333333, 1, 1,
    '一等奖', 0, 0, 0, 0, '', 0, now() - interval 1 day, 'xuexiao1', 'Y');
+
+-- A second designated unit with a school registered at it, so that the
+-- data-statistics page shows schools at two units (and the entry-statistics
+-- window counts both); its participants take part in A1 and A2.
+INSERT INTO wq_yhb (yhm, mm, yhlx, xm, xb, lxdh, gzdw, dwdz, dwdh, dzyj, qq, sfsh, sqrq, dlrq, bz) VALUES
+  ('xuexiao5', '$argon2id$v=19$m=65536,t=2,p=1$caxtLdB21gG5YhR0ocRbTQ$c6jNdYZ25b1n/3h8ArNJ0nt3XlQ8clXm/AUW0kKqCmg',
+   '1', '钱进', '男', '13800000007', '实验中学', '西城区文化路18号', '010-60000007',
+   'xuexiao5@example.org', '10000007', 'Y', now() - interval 20 day, NULL, '');
+
+INSERT INTO wq_dddw (dwmc, dwdz, szqy, xxfz, xxdh, jsfz, jsdh, xxjj, user2) VALUES
+  ('西城区少年宫', '西城区文化路20号', '西城区', '孙主任', '010-60000020', '钱老师', '13800000020',
+   '少年宫大楼三层模型活动室。', '');
+
+INSERT INTO wq_bmxxb (yhm, xx, xxdz, yb, lxdh, mxlb, zb, yjcsrs, csrs, ldxm, lddh, jlxm, jldh, byyxm, byydh,
+                      ldbzsrs, ldbzsts, ldgzsrs, ldgzsts, xsbzsrs, xsbzsts, xsgzsrs, xsgzsts, dddw, user5, user6) VALUES
+  ('xuexiao5', '实验中学', '西城区文化路18号', '100035', '010-60000007', 'A', 2, 4, 0,
+   '钱进', '13800000007', '冯老师', '13900000007', '', '', 1, 2, 0, 0, 2, 2, 1, 2, '西城区少年宫', 'Y', 0);
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3)
+WITH person (xsxm, xb, sfzh, csny, n) AS (
+  SELECT '钱多多', '男', '110102201104120016', date('2011-04-12'), 0 UNION ALL
+  SELECT '冯思琪', '女', '110102201108230027', date('2011-08-23'), 1 UNION ALL
+  SELECT '陈洋', '男', '110102201011050038', date('2010-11-05'), 2),
+item (mxxm) AS (SELECT 'A1' UNION ALL SELECT 'A2')
+SELECT 'xuexiao5', p.xsxm, p.xb, p.sfzh, 2, p.csny, timestampdiff(year, p.csny, date(now())), 'A', i.mxxm,
+       '', '', '冯老师', p.n
+FROM person p JOIN item i ON i.mxxm = 'A1' OR p.xb = '男';
+
+UPDATE wq_bmxxb SET
+  csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
+  user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb)
+WHERE yhm = 'xuexiao5';
+
+-- A timed item scored in the competition window or typed in the grid: two
+-- rounds of one time each, the stopwatch filling the "用时" cell. The judge
+-- caipan1 scores 希望小学's two entries; the form's counts follow them.
+INSERT INTO wq_mxxm (lbdm, lbmc, mxxm, xmmc, xmpl, tzbz, xmdyzb, bz, zdbms, zsbms, nnbl, sfynlyq, qsnl, jsnl,
+                     cjtjf, cjs, lc, lrfs, cjbt, cjgs, pmfs, pmfs1, pmfs2, jjbl1, jjbl2, jjbl3,
+                     sftt, hhtt, boytt, girltt, ljxzxm) VALUES
+  ('A', '少儿科技模型竞赛', 'A6', '遥控车计时赛', 'N', 'N', 3,
+   '每人跑两轮，计两轮用时之和，用时少者名次列前。', 4, 0, '', 'N', NULL, NULL,
+   'Y', 2, 2, 3, '第一轮用时,第二轮用时|总用时', 'cj1+cj2', 'cj11 asc', 1, 1, 10, 30, 60,
+   'N', 0, 0, 0, 'N');
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3, user4) VALUES
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A6', '吴老师', 0, 0),
+  ('xuexiao4', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A6', '吴老师', 1, 0);
+
+UPDATE wq_bmxxb SET user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb)
+WHERE yhm = 'xuexiao4' AND mxlb = 'A';
+
+-- 赵丽 has run her first round; the window offers her the second, 孙强 the first.
+INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, scrq, scyh, sfyx) VALUES
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A6', 12.35, now() - interval 1 day, 'caipan1', 'Y');

@@ -5,7 +5,7 @@
 #include "model/records.h"
 #include "platform/db/session.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/crlf_text_edit.h"
+#include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 
 #include <QLabel>
@@ -26,10 +26,10 @@ ui::GbkLineEdit* line(QWidget* parent, const QString& name, const QString& capti
     return box;
 }
 
-ui::CrLfTextEdit* text(QWidget* parent, const QString& name, const QString& caption, int label_x, int box_x, int y,
+ui::StoredTextEdit* text(QWidget* parent, const QString& name, const QString& caption, int label_x, int box_x, int y,
                        int width, int height) {
     controls::label(parent, QString(), label_x, y, box_x - label_x, 24, caption);
-    auto* box = new ui::CrLfTextEdit(parent);
+    auto* box = new ui::StoredTextEdit(parent);
     box->setObjectName(name);
     box->setGeometry(box_x, y, width, height);
     box->setAccessibleName(caption);
@@ -70,14 +70,6 @@ void mask(QLineEdit* box) {
 }
 
 bool has_link_separator(const QString& user_name) { return user_name.contains(QLatin1Char('|')); }
-
-QString unsavable_text_refusal(const QStringList& texts) {
-    for (const QString& t : texts) {
-        QString bad;
-        if (!db::encode_gbk(t, &bad)) return db::unsavable_character_message(bad);
-    }
-    return {};
-}
 
 model::UserAccount account_of(const db::Rows& rows) {
     model::UserAccount a;

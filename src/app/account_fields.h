@@ -16,7 +16,7 @@ class QWidget;
 
 namespace ui {
 class GbkLineEdit;
-class CrLfTextEdit;
+class StoredTextEdit;
 }  // namespace ui
 
 // What the three account forms (sign-up, personal information, the account
@@ -29,7 +29,7 @@ namespace account_fields {
 ui::GbkLineEdit* line(QWidget* parent, const QString& name, const QString& caption, int label_x, int box_x, int y,
                       int width, int byte_limit, bool required, const QString& star_text = QStringLiteral("*"));
 // A multi-line box right of its label, keeping CR LF line breaks.
-ui::CrLfTextEdit* text(QWidget* parent, const QString& name, const QString& caption, int label_x, int box_x, int y,
+ui::StoredTextEdit* text(QWidget* parent, const QString& name, const QString& caption, int label_x, int box_x, int y,
                        int width, int height);
 // The holder's boxes that the personal-information page and the account form
 // both show in their right column, top to bottom, with the same names:
@@ -62,9 +62,6 @@ void mask(QLineEdit* box);
 bool has_link_separator(const QString& user_name);
 inline const QString kLinkSeparatorRefusal = QStringLiteral("用户名中不能含有“|”字符！请换名。");
 
-// The message refusing the first character of the texts that the database's
-// GBK cannot keep; empty when every text can be stored.
-QString unsavable_text_refusal(const QStringList& texts);
 
 // The account in the first row of a result that selected its columns by
 // name (those missing read as empty); mm is never read by the forms.

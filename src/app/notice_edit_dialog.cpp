@@ -3,8 +3,9 @@
 #include "app/account_fields.h"
 #include "model/date_text.h"
 #include "model/login_state.h"
+#include "platform/db/session.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/crlf_text_edit.h"
+#include "platform/ui/stored_text_edit.h"
 #include "platform/ui/seams.h"
 
 #include <QLineEdit>
@@ -38,7 +39,7 @@ void NoticeEditDialog::on_notice_form_created() {
     db::Rows notice = g_db.query(db::Statement("select bt,nr,sq from wq_xxb where xh=?", {notice_no_}));
     if (notice.ok()) {
         title_edit->setText(notice.text("bt"));
-        content_edit->set_stored_text(notice.text("nr"));
+        content_edit->set_stored(notice.text("nr"));
         sign_edit->setText(notice.text("sq"));
     }
     setWindowTitle(QStringLiteral("修改通知"));
@@ -53,7 +54,7 @@ void NoticeEditDialog::on_notice_form_confirm_clicked() {
         ui::show_message(QStringLiteral("请将各项填写完整！"), ui::Icon::None, this);
         return;
     }
-    if (QString refusal = account_fields::unsavable_text_refusal({title, content, sign}); !refusal.isEmpty()) {
+    if (QString refusal = db::gbk_refusal({title, content, sign}); !refusal.isEmpty()) {
         ui::show_message(refusal, ui::Icon::None, this);
         return;
     }
@@ -82,7 +83,7 @@ void NoticeEditDialog::on_notice_form_confirm_clicked() {
 
 void NoticeEditDialog::on_notice_form_clear_clicked() {
     title_edit->clear();
-    content_edit->set_stored_text(QString());
+    content_edit->clear_stored();
     sign_edit->clear();
 }
 

@@ -6,7 +6,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
-class CrLfTextEdit;
+class StoredTextEdit;
 }
 
 // Publishes a new notice or changes one. It stays open after a save until
@@ -21,7 +21,7 @@ public:
     NoticeEditDialog(Mode mode, qint64 notice_no, QWidget* parent = nullptr);
 
     QLineEdit* title_edit;          // 编辑框1
-    ui::CrLfTextEdit* content_edit; // 编辑框2
+    ui::StoredTextEdit* content_edit; // 编辑框2
     QLineEdit* sign_edit;           // 编辑框3
     QPushButton* confirm_button;    // 按钮1
     QPushButton* clear_button;      // 按钮2

@@ -4,8 +4,9 @@
 #include "model/date_text.h"
 #include "model/login_state.h"
 #include "model/records.h"
+#include "platform/db/session.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/crlf_text_edit.h"
+#include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
 
@@ -50,7 +51,7 @@ void PersonalInfoGroup::load() {
     password_edit->clear();
     confirm_edit->clear();
     holder.show(account_fields::account_of(account));
-    remark_edit->set_stored_text(account.text("bz"));
+    remark_edit->set_stored(account.text("bz"));
     // The null date is shown as it is here.
     applied_edit->setText(model::format_date_cn(account.date_time("sqrq")));
     last_login_edit->setText(model::format_date_cn(account.date_time("dlrq")));
@@ -68,7 +69,7 @@ void PersonalInfoGroup::on_modify_personal_info_clicked() {
     const QStringList texts = {holder.name->text(),  holder.work_unit->text(), holder.unit_address->text(),
                                holder.unit_phone->text(), holder.phone->text(), holder.email->text(),
                                holder.qq->text(),    remark_edit->stored_text()};
-    if (QString refusal = account_fields::unsavable_text_refusal(texts); !refusal.isEmpty()) {
+    if (QString refusal = db::gbk_refusal(texts); !refusal.isEmpty()) {
         ui::show_message(refusal, ui::Icon::None, this);
         return;
     }

@@ -8,7 +8,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
-class CrLfTextEdit;
+class StoredTextEdit;
 class GbkLineEdit;
 }  // namespace ui
 
@@ -24,7 +24,7 @@ public:
     ui::GbkLineEdit* confirm_edit;       // 确认密码_编辑框3
     QLineEdit* applied_edit;             // 申请日期_编辑框2
     QLineEdit* last_login_edit;          // 登录日期_编辑框1
-    ui::CrLfTextEdit* remark_edit;       // 备注_编辑框11
+    ui::StoredTextEdit* remark_edit;       // 备注_编辑框11
     account_fields::HolderBoxes holder;  // the right column
     QPushButton* modify_button;          // 修改个人信息_按钮8
     QPushButton* cancel_button;          // 按钮9, no action

@@ -4,8 +4,9 @@
 #include "model/code_tables.h"
 #include "model/login_state.h"
 #include "model/records.h"
+#include "platform/db/session.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/crlf_text_edit.h"
+#include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
 #include "platform/ui/window_frame.h"
@@ -101,7 +102,7 @@ void SignUpDialog::on_sign_up_submit_clicked() {
                                qq_edit->text(),
                                remark_edit->stored_text()};
     // The password is stored as its hash, which any text has.
-    if (QString refusal = account_fields::unsavable_text_refusal(texts); !refusal.isEmpty()) {
+    if (QString refusal = db::gbk_refusal(texts); !refusal.isEmpty()) {
         ui::show_message(refusal, ui::Icon::None, this);
         return;
     }
@@ -133,7 +134,7 @@ void SignUpDialog::on_sign_up_submit_clicked() {
 
 void SignUpDialog::on_sign_up_clear_clicked() {
     for (ui::GbkLineEdit* box : required_boxes()) box->clear();
-    remark_edit->set_stored_text(QString());
+    remark_edit->clear_stored();
 }
 
 void SignUpDialog::on_sign_up_cancel_clicked() { reject(); }

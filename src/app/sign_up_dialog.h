@@ -9,7 +9,7 @@ class QPushButton;
 class QTreeWidget;
 
 namespace ui {
-class CrLfTextEdit;
+class StoredTextEdit;
 class GbkLineEdit;
 }  // namespace ui
 
@@ -30,7 +30,7 @@ public:
     ui::GbkLineEdit* unit_phone_edit;    // 单位电话_编辑框7
     ui::GbkLineEdit* email_edit;         // 电子邮件_编辑框9
     ui::GbkLineEdit* qq_edit;            // QQ号码_编辑框10
-    ui::CrLfTextEdit* remark_edit;       // 备注_编辑框11
+    ui::StoredTextEdit* remark_edit;       // 备注_编辑框11
     QPushButton* submit_button;          // 超级按钮1
     QPushButton* clear_button;           // 超级按钮2
     QPushButton* audit_status_button;    // 超级按钮4

@@ -5,8 +5,9 @@
 #include "model/date_text.h"
 #include "model/login_state.h"
 #include "model/records.h"
+#include "platform/db/session.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/crlf_text_edit.h"
+#include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
 #include "platform/ui/window_frame.h"
@@ -113,7 +114,7 @@ void UserFormDialog::on_user_form_created() {
     type_combo->setCurrentIndex(model::user_type::position_of(account.text("yhlx")));
     holder.show(account_fields::account_of(account));
     applied_edit->setText(model::format_date_cn(account.date_time("sqrq")));
-    remark_edit->set_stored_text(account.text("bz"));
+    remark_edit->set_stored(account.text("bz"));
     if (g_user_form_audited == model::yes_no::kYes) audited_radio->setChecked(true);
     else if (g_user_form_audited == model::yes_no::kNo) unaudited_radio->setChecked(true);
 }
@@ -137,7 +138,7 @@ bool UserFormDialog::fields_accepted(bool password_required) {
         ui::show_message(account_fields::kLinkSeparatorRefusal, ui::Icon::None, this);
         return false;
     }
-    QString refusal = account_fields::unsavable_text_refusal(
+    QString refusal = db::gbk_refusal(
         {user_name_edit->text(), holder.name->text(), holder.work_unit->text(), holder.unit_address->text(),
          holder.unit_phone->text(), holder.phone->text(), holder.email->text(), holder.qq->text(), remark_edit->stored_text()});
     if (!refusal.isEmpty()) {

@@ -11,7 +11,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace ui {
-class CrLfTextEdit;
+class StoredTextEdit;
 class GbkLineEdit;
 }  // namespace ui
 
@@ -33,7 +33,7 @@ public:
     ui::GbkLineEdit* confirm_edit;       // 确认密码_编辑框3
     QComboBox* type_combo;               // 组合框1
     QLineEdit* applied_edit;             // 申请日期_编辑框2
-    ui::CrLfTextEdit* remark_edit;       // 备注_编辑框11
+    ui::StoredTextEdit* remark_edit;       // 备注_编辑框11
     account_fields::HolderBoxes holder;  // the right column
     QRadioButton* audited_radio;         // 单选框1
     QRadioButton* unaudited_radio;       // 单选框2

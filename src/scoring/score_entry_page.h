@@ -21,6 +21,10 @@ namespace exports {
 class ExcelExport;
 }
 
+namespace scoring {
+struct SavedRound;
+}
+
 // The page's filter conditions, joined with "and" by its grid loader (then
 // the own-unit condition); empty means no restriction. Page entry resets all
 // five (`filters = {}`).
@@ -95,6 +99,12 @@ public:
     void on_score_entry_sort_order_selected(int position);
     void on_score_entry_search_clicked();
     void on_score_entry_grid_cursor_moved();
+    // Open the competition window for the grid's current data row, after the
+    // same checks (competition_openers.cpp).
+    void on_score_entry_grid_double_clicked();
+    void on_competition_button_clicked();
+    // Shows a round the window stored in the participant's row, locked.
+    void on_competition_round_saved(const scoring::SavedRound& round);
     void on_upload_scores_button_clicked();
     // The raw-score workbook: the grid exported on a worker (one workbook run
     // at a time in the program), and a workbook read back into the grid's
@@ -150,6 +160,7 @@ private:
     void apply_entry_mode(int mode);
     void set_sex_filter(const QString& sex);
     void check_all_sexes();
+    void open_competition_window();
     void finish_upload(const scoring::UploadSnapshot& snapshot, const scoring::UploadResult& result);
     void join_upload();
     // The worker: stores the snapshot, then hands the result to the GUI thread.

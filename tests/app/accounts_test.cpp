@@ -15,7 +15,7 @@
 #include "app/sign_up_dialog.h"
 #include "app/user_form_dialog.h"
 #include "model/date_text.h"
-#include "platform/ui/crlf_text_edit.h"
+#include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 
 #include <QFile>
@@ -30,19 +30,13 @@ namespace {
 
 const QDateTime kServerNow(QDate(2026, 5, 1), QTime(10, 20, 30));
 
-QStringList column(QTreeWidget* list, int c) {
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(c);
-    return out;
-}
-
 void select_row(QTreeWidget* list, const QString& user_name) {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (list->topLevelItem(i)->text(1) == user_name) list->setCurrentItem(list->topLevelItem(i));
 }
 
 // Puts text in a multi-line box as typing would (the box counts as edited).
-void type_text(ui::CrLfTextEdit* box, const QString& text) {
+void type_text(ui::StoredTextEdit* box, const QString& text) {
     box->setFocus();
     box->selectAll();
     box->insertPlainText(text);
@@ -201,10 +195,10 @@ TEST_F(AccountsTest, AuditStatusListsSchoolsOnlyUnauditedFirstWithTheServersDate
     bool shown = false;
     when_modal_opens<AuditStatusWindow>([&](AuditStatusWindow& w) {
         shown = true;
-        EXPECT_EQ(column(w.list, 0), (QStringList{"1", "2", "3", "4"}));
-        EXPECT_EQ(column(w.list, 1), (QStringList{u("三小"), u("二小"), u("一小"), u("四小")}));
-        EXPECT_EQ(column(w.list, 2), (QStringList{"N", "N", "Y", "Y"}));
-        EXPECT_EQ(column(w.list, 3), (QStringList{"2014-06-09 ", "2014-03-02 ", "2014-05-01 ", ""}));
+        EXPECT_EQ(column_texts(w.list, 0), (QStringList{"1", "2", "3", "4"}));
+        EXPECT_EQ(column_texts(w.list, 1), (QStringList{u("三小"), u("二小"), u("一小"), u("四小")}));
+        EXPECT_EQ(column_texts(w.list, 2), (QStringList{"N", "N", "Y", "Y"}));
+        EXPECT_EQ(column_texts(w.list, 3), (QStringList{"2014-06-09 ", "2014-03-02 ", "2014-05-01 ", ""}));
     });
     click(d.audit_status_button);
     EXPECT_TRUE(shown);
@@ -405,8 +399,8 @@ TEST_F(SchoolAccountsTest, EntryListsSchoolsUnauditedFirstWithFourteenColumnsAnd
     EXPECT_EQ(find<QLabel>(&page, u("透明标签107"))->text(), u("查找学校："));
     QTreeWidget* list = page.account_list;
     ASSERT_EQ(list->columnCount(), 14);
-    EXPECT_EQ(column(list, 1), (QStringList{"c", "b", "d", "a"}));
-    EXPECT_EQ(column(list, 0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(column_texts(list, 1), (QStringList{"c", "b", "d", "a"}));
+    EXPECT_EQ(column_texts(list, 0), (QStringList{"1", "2", "3", "4"}));
     QTreeWidgetItem* a = list->topLevelItem(3);
     EXPECT_EQ(a->text(2), "1");
     EXPECT_EQ(a->text(3), "Y");
@@ -444,7 +438,7 @@ TEST_F(SchoolAccountsTest, HeaderClickSequencesFlipTheDirectionAndDropTheSearch)
             click(page.search_button);
         }
         for (int col : c.clicks) click_header(col);
-        EXPECT_EQ(column(page.account_list, 1), c.names);
+        EXPECT_EQ(column_texts(page.account_list, 1), c.names);
         EXPECT_EQ(AccountManagementPage::state.g_account_sort_descending, int(c.clicks.size() % 2));
     }
 }
@@ -468,7 +462,7 @@ TEST_F(SchoolAccountsTest, SearchMatchesTheTextLiterally) {
     for (const Case& c : cases) {
         page.search_box->setText(c.text);
         click(page.search_button);
-        EXPECT_EQ(column(page.account_list, 1), c.names) << c.text.toStdString();
+        EXPECT_EQ(column_texts(page.account_list, 1), c.names) << c.text.toStdString();
     }
 }
 
@@ -539,7 +533,7 @@ TEST_F(SchoolAccountsTest, DeleteRemovesOnlyTheAccountRow) {
     EXPECT_EQ(admin.query("select count(*) n from wq_bmxxb").integer("n"), 1);
     // The search box keeps its text, the list shows every school account.
     EXPECT_EQ(page.search_box->text(), "O'Neil");
-    EXPECT_EQ(column(page.account_list, 1), (QStringList{"c", "d", "a"}));
+    EXPECT_EQ(column_texts(page.account_list, 1), (QStringList{"c", "d", "a"}));
     // Gone meanwhile: the delete failed.
     select_row(page.account_list, "c");
     admin.execute("delete from wq_yhb where yhm='c'");
@@ -561,7 +555,7 @@ TEST_F(SchoolAccountsTest, FormOpenedFromThePageReloadsItsListAfterTheMessage) {
     click(page.add_button);
     EXPECT_EQ(seams.last_message(), u("申请成功！"));
     EXPECT_EQ(row_of("e").text("yhlx"), "1");
-    EXPECT_EQ(column(page.account_list, 1), (QStringList{"e", "c", "b", "d", "a"}));
+    EXPECT_EQ(column_texts(page.account_list, 1), (QStringList{"e", "c", "b", "d", "a"}));
     EXPECT_EQ(page.search_box->text(), "O'Neil");
 
     select_row(page.account_list, "b");
@@ -585,8 +579,8 @@ TEST_F(AccountsTest, JudgeListLeavesOutAdminAndSchoolsAndAuditsWithItsOwnTexts) 
     JudgeAdminGroup* box = page.judge_admin_group;
     EXPECT_EQ(box, find<JudgeAdminGroup>(&page, u("分组框17")));
     ASSERT_EQ(box->account_list->columnCount(), 13);
-    EXPECT_EQ(column(box->account_list, 1), (QStringList{"s1", "j1"}));
-    EXPECT_EQ(column(box->account_list, 2), (QStringList{"3", "2"}));
+    EXPECT_EQ(column_texts(box->account_list, 1), (QStringList{"s1", "j1"}));
+    EXPECT_EQ(column_texts(box->account_list, 2), (QStringList{"3", "2"}));
     EXPECT_EQ(box->account_list->topLevelItem(1)->text(12), u("2026年2月1日"));
 
     select_row(box->account_list, "s1");
@@ -612,7 +606,7 @@ TEST_F(AccountsTest, JudgeListLeavesOutAdminAndSchoolsAndAuditsWithItsOwnTexts) 
     });
     click(box->add_button);
     EXPECT_EQ(row_of("school2").text("yhlx"), "1");
-    EXPECT_EQ(column(box->account_list, 1), (QStringList{"j1", "s1"}));
+    EXPECT_EQ(column_texts(box->account_list, 1), (QStringList{"j1", "s1"}));
 
     // A double-click opens the form in modify mode with the type enabled.
     select_row(box->account_list, "j1");
@@ -628,7 +622,7 @@ TEST_F(AccountsTest, JudgeListLeavesOutAdminAndSchoolsAndAuditsWithItsOwnTexts) 
     select_row(box->account_list, "j1");
     click(box->delete_button);
     EXPECT_EQ(seams.last_message(), u("删除成功！"));
-    EXPECT_EQ(column(box->account_list, 1), (QStringList{"s1"}));
+    EXPECT_EQ(column_texts(box->account_list, 1), (QStringList{"s1"}));
 }
 
 // ---- personal information ------------------------------------------------------
@@ -741,7 +735,7 @@ TEST_F(DemoAccountsTest, AdminSeesTheUnauditedSchoolFirstAndAuditingItLetsItLogI
         EXPECT_EQ(seams.last_message(), u("xuexiao3，已审核。"));
 
         w->main_tab->setCurrentIndex(MainWindow::kRightsManagementPage);
-        EXPECT_EQ(column(w->rights_management_page->judge_admin_group->account_list, 1), QStringList{"caipan1"});
+        EXPECT_EQ(column_texts(w->rights_management_page->judge_admin_group->account_list, 1), QStringList{"caipan1"});
     }
     restart();
     auto school = log_in("xuexiao3", "demo123", 0);
@@ -761,9 +755,9 @@ TEST_F(DemoAccountsTest, SignUpFromTheLoginDialogShowsInTheAuditStatus) {
     SignUpDialog again(&login);
     QStringList schools, flags, dates;
     when_modal_opens<AuditStatusWindow>([&](AuditStatusWindow& w) {
-        schools = column(w.list, 1);
-        flags = column(w.list, 2);
-        dates = column(w.list, 3);
+        schools = column_texts(w.list, 1);
+        flags = column_texts(w.list, 2);
+        dates = column_texts(w.list, 3);
     });
     click(again.audit_status_button);
     ASSERT_FALSE(schools.isEmpty());

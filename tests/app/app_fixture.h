@@ -1,19 +1,10 @@
 #pragma once
 
-#include "app/account_management_page.h"
 #include "app/login_dialog.h"
 #include "app/main_window.h"
-#include "catalogue/item_management_page.h"
-#include "catalogue/designated_units_page.h"
-#include "app/notice_management_page.h"
 #include "model/login_state.h"
 #include "model/password.h"
-#include "model/registration_context.h"
-#include "printing/print_reports_page.h"
-#include "ranking/score_statistics_page.h"
-#include "registration/registration_page.h"
-#include "review/checkin_review_page.h"
-#include "scoring/score_entry_page.h"
+#include "support/program_state.h"
 #include "support/recording_seams.h"
 #include "support/test_db.h"
 #include "support/widgets.h"
@@ -67,7 +58,8 @@ void when_modal_opens(std::function<void(W&)> action, int attempts = 500) {
 }
 
 // A fresh database per test suite, a version row "1.0" and a settings row
-// before every test, the login state as at program start.
+// before every test, the program state (testing_support::reset_program_state)
+// as at program start.
 class AppFixture : public ::testing::Test {
 protected:
     static void make_database(const char* name) { settings_ = new db::ConnectionSettings(fresh_database(name)); }
@@ -83,26 +75,6 @@ protected:
         restart();
     }
     void TearDown() override { reset_program_state(); }
-
-    // Every value the program keeps across windows as at program start, the
-    // connection closed.
-    static void reset_program_state() {
-        g_db.close();
-        model::login_state = {};
-        ScoreEntryPage::filters = {};
-        ItemManagementPage::item_form = {};
-        ScoreEntryPage::state = {};
-        ScoreStatisticsPage::filters = {};
-        ScoreStatisticsPage::state = {};
-        PrintReportsPage::checkin_sheet_filters = {};
-        PrintReportsPage::score_record_sheet_filters = {};
-        CheckInReviewPage::state = {};
-        DesignatedUnitsPage::unit_form = {};
-        AccountManagementPage::state = {};
-        NoticeManagementPage::state = {};
-        g_registration_context = {};
-        RegistrationPage::state = {};
-    }
 
     // As at a new start of the program.
     void restart() {

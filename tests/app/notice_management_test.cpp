@@ -7,7 +7,7 @@
 #include "app/notice_management_page.h"
 #include "app/notices.h"
 #include "model/date_text.h"
-#include "platform/ui/crlf_text_edit.h"
+#include "platform/ui/stored_text_edit.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,12 +19,6 @@
 using namespace app_testing;
 
 namespace {
-
-QStringList items(QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
 
 class NoticeManagementTest : public AppFixture {
 protected:
@@ -61,12 +55,12 @@ protected:
 TEST_F(NoticeManagementTest, PublishNumbersFromOneAndTwiceGivesConsecutiveNumbers) {
     page->enter_page();
     publish(u("标题"), u("第一行\n第二行"));
-    EXPECT_EQ(items(page->notice_list), QStringList{u("1.标题")});
+    EXPECT_EQ(row_texts(page->notice_list), QStringList{u("1.标题")});
     quint64 before = g_db.statement_count();
     publish(u("再发"), "x", 2);
     EXPECT_LE(g_db.statement_count() - before, 6u);  // number, insert, list per publish
     EXPECT_EQ(seams.message_texts(), (QStringList{u("发布成功！"), u("发布成功！"), u("发布成功！")}));
-    EXPECT_EQ(items(page->notice_list), (QStringList{u("3.再发"), u("2.再发"), u("1.标题")}));
+    EXPECT_EQ(row_texts(page->notice_list), (QStringList{u("3.再发"), u("2.再发"), u("1.标题")}));
     db::Rows rows = notices();
     ASSERT_EQ(rows.row_count(), 3);
     EXPECT_EQ(rows.row(0).text("nr"), u("第一行\r\n第二行"));
@@ -152,7 +146,7 @@ TEST_F(NoticeManagementTest, CurrentNoticeSurvivesReloadsAndModifyAndDeleteActOn
     EXPECT_EQ(seams.questions.last(), u("是否要删除‘’吗？"));
     EXPECT_EQ(admin.query("select count(*) n from wq_xxb where xh=5").integer("n"), 0);
     EXPECT_EQ(page->text_box->toPlainText(), "");
-    EXPECT_EQ(items(page->notice_list).first(), u("6.新的"));
+    EXPECT_EQ(row_texts(page->notice_list).first(), u("6.新的"));
 }
 
 TEST_F(NoticeManagementTest, ModifyOfANoticeDeletedMeanwhileShowsNoSuccess) {

@@ -82,12 +82,6 @@ protected:
         notice(2, u("第二"), u("内容二\r\n下一行"), u("协会二"));
         notice(5, u("2014.5.1 第五"), u("内容五"), u("协会五"));
     }
-
-    static QStringList items(QListWidget* list) {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-        return out;
-    }
 };
 
 TEST_F(NoticesTest, PageListsNumberedTitlesNewestFirstAndShowsTheChosenNotice) {
@@ -96,7 +90,7 @@ TEST_F(NoticesTest, PageListsNumberedTitlesNewestFirstAndShowsTheChosenNotice) {
     auto* list = find<QListWidget>(&page, u("通知_列表框1"));
     auto* box = find<QPlainTextEdit>(&page, u("通知_编辑框1"));
     page.load_notice_titles();
-    EXPECT_EQ(items(list), (QStringList{u("5.2014.5.1 第五"), u("2.第二"), u("1.第一")}));
+    EXPECT_EQ(row_texts(list), (QStringList{u("5.2014.5.1 第五"), u("2.第二"), u("1.第一")}));
     EXPECT_TRUE(list->selectedItems().isEmpty());
     EXPECT_EQ(box->toPlainText(), "");
 
@@ -154,7 +148,7 @@ TEST_F(NoticesTest, LoginDoubleClickOpensTheViewerOnTheNoticeAtThatPosition) {
     dialog.move(0, 0);
     dialog.show();
     auto* notice_list = find<QListWidget>(&dialog, u("列表框1"));
-    EXPECT_EQ(items(notice_list), (QStringList{u("2014.5.1 第五"), u("第二"), u("第一")}));
+    EXPECT_EQ(row_texts(notice_list), (QStringList{u("2014.5.1 第五"), u("第二"), u("第一")}));
 
     struct Seen {
         QString caption, text;

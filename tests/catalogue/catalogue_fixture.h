@@ -6,6 +6,7 @@
 
 #include "catalogue/item_management_page.h"
 #include "model/login_state.h"
+#include "support/program_state.h"
 #include "support/recording_seams.h"
 #include "support/test_db.h"
 #include "support/widgets.h"
@@ -41,15 +42,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(admin.connect(*settings_));
         empty_all_tables(admin);
-        model::login_state = {};
+        reset_program_state();
         ASSERT_TRUE(g_db.connect(*settings_));
         g_server_now = QDateTime(QDate(2026, 5, 4), QTime(10, 30));
-        ItemManagementPage::item_form = {};
         ui::install_seams(&seams);
     }
     void TearDown() override {
         page.reset();
-        model::login_state = {};
+        reset_program_state();
     }
 
     ItemManagementPage& open_page() {
@@ -97,11 +97,6 @@ protected:
         return rows;
     }
 
-    static QStringList list_texts(QTreeWidget* list, int column) {
-        QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(column);
-        return out;
-    }
     static QTreeWidgetItem* row_with(QTreeWidget* list, int column, const QString& text) {
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             if (list->topLevelItem(i)->text(column) == text) return list->topLevelItem(i);

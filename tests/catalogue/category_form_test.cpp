@@ -55,7 +55,7 @@ TEST_F(CategoryForm, AddStoresTheUpperCasedCodeWithItsVenuesAndRefusesItsDuplica
     EXPECT_EQ(stored.integer("zdxzxm"), 3);
     EXPECT_EQ(stored.date_time("scrq"), QDateTime(QDate(2026, 5, 4), QTime(0, 0)));
     EXPECT_EQ(stored_venues("AB"), QStringList({u("O'Neil学校:Y:N:"), u("運動場:N:N:")}));
-    EXPECT_EQ(list_texts(page->category_list, 0), QStringList({"AB"}));
+    EXPECT_EQ(column_texts(page->category_list, 0), QStringList({"AB"}));
 
     // The lower-case form of a stored code is the same code.
     fill_new_category("ab", "x");
@@ -107,17 +107,17 @@ TEST_F(CategoryForm, ChoosingACategoryFillsTheFormAndPageEntryKeepsIt) {
     EXPECT_TRUE(page->category_enabled_box->isChecked());
     EXPECT_EQ(page->period_start_box->value(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
     EXPECT_EQ(page->max_items_box->text(), "2");
-    EXPECT_EQ(list_texts(page->venue_list, 0), QStringList({"U1"}));
-    EXPECT_EQ(list_texts(page->venue_list, 1), QStringList({"Y"}));
-    EXPECT_EQ(list_texts(page->item_list, 2), QStringList({"A1", "A2"}));
-    EXPECT_EQ(list_texts(page->item_list, 0), QStringList({"1", "2"}));
+    EXPECT_EQ(column_texts(page->venue_list, 0), QStringList({"U1"}));
+    EXPECT_EQ(column_texts(page->venue_list, 1), QStringList({"Y"}));
+    EXPECT_EQ(column_texts(page->item_list, 2), QStringList({"A1", "A2"}));
+    EXPECT_EQ(column_texts(page->item_list, 0), QStringList({"1", "2"}));
 
     category("0B");
     page->enter_page();
-    EXPECT_EQ(list_texts(page->category_list, 0), QStringList({"0B", "A"}));
+    EXPECT_EQ(column_texts(page->category_list, 0), QStringList({"0B", "A"}));
     EXPECT_EQ(page->item_list->topLevelItemCount(), 0);
     EXPECT_EQ(page->category_code_box->text(), "A");
-    EXPECT_EQ(list_texts(page->venue_list, 0), QStringList({"U1"}));
+    EXPECT_EQ(column_texts(page->venue_list, 0), QStringList({"U1"}));
     EXPECT_EQ(page->item_category_code_box->text(), "A");
 }
 
@@ -202,7 +202,7 @@ TEST_F(CategoryForm, DeleteIsRefusedWhileItemsExistAndTakesTheVenuesAlong) {
     EXPECT_EQ(count(db::Statement("select count(*) from wq_bmxxb")), 1);
     EXPECT_EQ(page->category_list->topLevelItemCount(), 0);
     EXPECT_FALSE(page->category_enabled_box->isChecked());
-    EXPECT_EQ(list_texts(page->venue_list, 0), QStringList({"U1"}));
+    EXPECT_EQ(column_texts(page->venue_list, 0), QStringList({"U1"}));
 }
 
 // A venue statement that the server refuses: the category row goes back
@@ -355,7 +355,7 @@ TEST_F(UnitPicker, OkReplacesTheFormsVenueListAndCancelKeepsIt) {
         d.grid->item(row_of(d, "B"), 2)->setCheckState(Qt::Checked);
         click(d.cancel_button);
     });
-    EXPECT_EQ(list_texts(page->venue_list, 0), QStringList({"A"}));
+    EXPECT_EQ(column_texts(page->venue_list, 0), QStringList({"A"}));
     open_picker_and([](UnitPickerDialog& d) {
         // Still the stored venues, not an earlier choice.
         EXPECT_FALSE(ticked(d, row_of(d, "B"), 2));
@@ -364,8 +364,8 @@ TEST_F(UnitPicker, OkReplacesTheFormsVenueListAndCancelKeepsIt) {
         d.grid->item(row_of(d, "B"), 3)->setCheckState(Qt::Checked);
         click(d.ok_button);
     });
-    EXPECT_EQ(list_texts(page->venue_list, 0), QStringList({"B"}));
-    EXPECT_EQ(list_texts(page->venue_list, 1), QStringList({"Y"}));
+    EXPECT_EQ(column_texts(page->venue_list, 0), QStringList({"B"}));
+    EXPECT_EQ(column_texts(page->venue_list, 1), QStringList({"Y"}));
     EXPECT_EQ(stored_venues("K").size(), 1);  // the picker writes nothing
 }
 

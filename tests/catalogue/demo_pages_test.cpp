@@ -8,6 +8,7 @@
 #include "catalogue/system_settings_group.h"
 #include "model/login_state.h"
 #include "platform/ui/stored_text_edit.h"
+#include "support/program_state.h"
 #include "support/test_db.h"
 #include "support/widgets.h"
 
@@ -41,7 +42,7 @@ protected:
         settings_ = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(g_db.connect(*settings_)); }
-    void TearDown() override { model::login_state = {}; }
+    void TearDown() override { testing_support::reset_program_state(); }
 
     void log_in_as(const char* name, const char* type, const QString& work_unit, const QString& unit) {
         g_user_name = name;
@@ -82,8 +83,11 @@ TEST_F(DemoPagesTest, TheSuperUserSeesTheUnitsSchoolsAndTheSettings) {
     log_in_as("admin", "3", u("少儿科技竞赛协会"), "");
     DesignatedUnitsPage units;
     units.enter_page();
-    ASSERT_EQ(units.unit_list->count(), 1);
-    units.unit_list->setCurrentRow(0);
+    // The demo unit and the second unit, which no account runs.
+    ASSERT_EQ(units.unit_list->count(), 2);
+    const auto demo_unit = units.unit_list->findItems(u("第一实验小学"), Qt::MatchExactly);
+    ASSERT_EQ(demo_unit.size(), 1);
+    units.unit_list->setCurrentItem(demo_unit.front());
     EXPECT_EQ(units.link_combo->currentText(), u("第一实验小学|xuexiao1"));
     ASSERT_EQ(units.category_list->topLevelItemCount(), 1);
     units.category_list->setCurrentItem(units.category_list->topLevelItem(0));

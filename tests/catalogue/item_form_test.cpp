@@ -414,7 +414,7 @@ TEST_F(ItemForm, DeleteAsksKeepsTheEntriesAndAGoneItemIsNoSuccess) {
     EXPECT_EQ(seams.last_message(), u("删除成功！"));
     EXPECT_EQ(stored("A", "D1").row_count(), 0);
     EXPECT_EQ(query(db::Statement("select count(*) from wq_xsbm")).integer(0), 1);
-    EXPECT_EQ(list_texts(page->item_list, 2), QStringList({"D2"}));
+    EXPECT_EQ(column_texts(page->item_list, 2), QStringList({"D2"}));
 
     choose_item("D2");
     admin.execute("delete from wq_mxxm");

@@ -218,7 +218,11 @@ TEST_F(ExcelExportTest, SecondRunCannotStartWhileOneRuns) {
     seams.file_names = {path("big.xls"), path("second.xls")};
     ASSERT_TRUE(export_.export_rows_to_excel_template(request(source_rows(20000))));
     EXPECT_TRUE(export_.is_running());
+    EXPECT_TRUE(ExcelExport::workbook_run_going());
     EXPECT_FALSE(export_.export_rows_to_excel_template(request(source_rows(1))));
+    // Another export of the program waits its turn as well.
+    ExcelExport other;
+    EXPECT_FALSE(other.export_rows_to_excel_template(request(source_rows(1))));
     EXPECT_EQ(seams.file_filters.size(), 1);  // no second dialog
     ASSERT_TRUE(export_.wait_until_finished());
     EXPECT_EQ(seams.message_texts(), QStringList({kSucceeded}));

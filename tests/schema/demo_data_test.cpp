@@ -57,7 +57,7 @@ TEST_F(DemoDataTest, LoadsUnderTheStrictMode) {
 
 TEST_F(DemoDataTest, DocumentedAccountsMatchTheirStoredHashesAndTypes) {
     auto accounts = documented_accounts();
-    ASSERT_EQ(accounts.size(), 6u);
+    ASSERT_EQ(accounts.size(), 7u);
     std::set<QString> types;
     for (const auto& a : accounts) {
         SCOPED_TRACE(a.name.toStdString());

@@ -45,6 +45,18 @@ std::optional<int> RecordingSeams::integer_input(QWidget*, const QString& title,
     return v;
 }
 
+std::optional<int> RecordingSeams::integer_input_in_range(QWidget*, const QString& title, const QString& prompt,
+                                                         const QString& initial_text, int minimum, int maximum) {
+    integer_boxes.push_back({title, prompt, initial_text, minimum, maximum});
+    while (!integer_inputs.empty()) {
+        int v = integer_inputs.front();
+        integer_inputs.pop_front();
+        if (v >= minimum && v <= maximum) return v;
+        refused_integers.push_back(v);
+    }
+    return std::nullopt;
+}
+
 void RecordingSeams::open_url(const QString& url) { opened_urls << url; }
 void RecordingSeams::exit_program(int code) { exit_codes.push_back(code); }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
         QString title;
         QString prompt;
         QString initial_text;
+        int minimum = std::numeric_limits<int>::min();
+        int maximum = std::numeric_limits<int>::max();
     };
 
     RecordingSeams();
@@ -37,6 +40,10 @@ public:
     QString masked_input(QWidget* parent, const QString& title, const QString& prompt) override;
     std::optional<int> integer_input(QWidget* parent, const QString& title, const QString& prompt,
                                      const QString& initial_text) override;
+    // Queued values outside the range are refused as the box refuses them
+    // (kept in refused_integers); the next one is what the user types next.
+    std::optional<int> integer_input_in_range(QWidget* parent, const QString& title, const QString& prompt,
+                                              const QString& initial_text, int minimum, int maximum) override;
     void open_url(const QString& url) override;
     void exit_program(int code) override;
 
@@ -53,6 +60,7 @@ public:
     std::deque<QString> inputs;      // texts typed into input boxes; cancel when empty
     std::vector<IntegerBox> integer_boxes;     // integer input boxes shown
     std::deque<int> integer_inputs;            // integers typed; cancel when empty
+    std::vector<int> refused_integers;         // typed outside a box's range
     QStringList opened_urls;
     std::vector<int> exit_codes;
 };

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 namespace testing_support {
 
@@ -49,6 +51,18 @@ QColor cell_background(QTableWidget* grid, int row, int column) {
 
 void process_events() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+QStringList row_texts(QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+QStringList column_texts(QTreeWidget* list, int column) {
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(column);
+    return out;
 }
 
 }  // namespace testing_support

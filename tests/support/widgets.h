@@ -3,13 +3,16 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 class QAbstractButton;
 class QComboBox;
+class QListWidget;
 class QTableWidget;
+class QTreeWidget;
 
 namespace testing_support {
 
@@ -29,6 +32,10 @@ void click(QAbstractButton* button);
 void choose(QComboBox* combo, int index);
 QString cell_text(QTableWidget* grid, int row, int column);
 QColor cell_background(QTableWidget* grid, int row, int column);
+// A list's rows, top to bottom.
+QStringList row_texts(QListWidget* list);
+// One column of a tree's top-level rows, top to bottom.
+QStringList column_texts(QTreeWidget* list, int column);
 // Lets queued events (timers at 0, queued calls) run.
 void process_events();
 

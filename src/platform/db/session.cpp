@@ -27,7 +27,11 @@ QString server_text(const char* s) {
     return utf8.hasError() ? decode_gbk(bytes) : out;
 }
 
-QString refusal(const QString& bad) { return unsavable_character_message(bad); }
+// The message refusing text that holds a character GBK cannot keep (the one
+// encode_gbk reported): what gbk_refusal and a failed statement both say.
+QString refusal(const QString& bad) {
+    return QStringLiteral("文本中含有无法保存的字符“%1”，请修改后再试。").arg(bad);
+}
 
 }  // namespace
 
@@ -412,10 +416,6 @@ void Session::close() {
     d_->drop_cache();
     mysql_close(d_->m);
     d_->m = nullptr;
-}
-
-QString unsavable_character_message(const QString& bad) {
-    return QStringLiteral("文本中含有无法保存的字符“%1”，请修改后再试。").arg(bad);
 }
 
 namespace {

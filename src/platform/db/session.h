@@ -100,8 +100,5 @@ QString decode_gbk(const QByteArray& bytes);
 // the server's gbk cannot keep; empty when all of them fit. Forms check their
 // texts with it before the first statement, so that nothing is half saved.
 QString gbk_refusal(const QStringList& texts);
-// The message that refuses text holding a character GBK cannot keep (the
-// character encode_gbk reported), the one a failed statement carries.
-QString unsavable_character_message(const QString& bad);
 
 }  // namespace db

@@ -97,6 +97,7 @@ public:
                 Block b = table_.block_at(r, c);
                 // A block is drawn from its first cell on the page.
                 if (c != b.column || r != std::max(b.row, rows.first)) continue;
+                fill_background(b, page);
                 draw_text(b, page);
             }
         }
@@ -123,11 +124,21 @@ private:
         return it->second;
     }
 
+    QRectF cell_rect(const Block& b) const {
+        return QRectF(x_[b.column - 1], y_[b.row - 1], x_[b.last_column()] - x_[b.column - 1],
+                      y_[b.last_row()] - y_[b.row - 1]);
+    }
+
+    void fill_background(const Block& b, const QRectF& page) {
+        QColor colour = table_.background_colour(b.row, b.column);
+        if (!colour.isValid()) return;
+        p_.fillRect(cell_rect(b).intersected(page), colour);
+    }
+
     void draw_text(const Block& b, const QRectF& page) {
         QString text = table_.text(b.row, b.column);
         if (text.isEmpty()) return;
-        QRectF cell(x_[b.column - 1], y_[b.row - 1], x_[b.last_column()] - x_[b.column - 1],
-                    y_[b.last_row()] - y_[b.row - 1]);
+        QRectF cell = cell_rect(b);
         const Face& f = face(table_.font(b.row, b.column));
         int code = table_.alignment(b.row, b.column);
         QStringList lines = split_lines(text);
@@ -142,7 +153,7 @@ private:
         p_.save();
         if (clip) p_.setClipRect(visible, Qt::IntersectClip);
         p_.setFont(f.font);
-        p_.setPen(Qt::black);
+        p_.setPen(table_.text_colour(b.row, b.column));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (lines[i].isEmpty()) continue;
             double width = f.metrics.horizontalAdvance(lines[i]);

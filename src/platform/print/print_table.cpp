@@ -46,6 +46,16 @@ int TableLayout::alignment(int row, int column) const {
     return code < 0 ? kDefaultAlignment : code;
 }
 
+QColor TableLayout::text_colour(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_) return Qt::black;
+    return cells_[cell_index(row, column)].text_colour;
+}
+
+QColor TableLayout::background_colour(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_) return {};
+    return cells_[cell_index(row, column)].background;
+}
+
 Block TableLayout::block_at(int row, int column) const {
     if (row >= 1 && row <= rows_ && column >= 1 && column <= columns_) {
         int owner = owners_[cell_index(row, column)];
@@ -178,6 +188,16 @@ void TableLayout::set_alignment(int row, int column, int rows, int columns, int 
     std::optional<Block> block = clipped(row, column, rows, columns);
     if (!block) return;
     for_each_cell(*block, [&](Cell& cell) { cell.alignment = std::max(code, 0); });
+}
+
+void TableLayout::set_colours(int row, int column, int rows, int columns, const std::optional<QColor>& text,
+                              const std::optional<QColor>& background) {
+    std::optional<Block> block = clipped(row, column, rows, columns);
+    if (!block) return;
+    for_each_cell(*block, [&](Cell& cell) {
+        if (text) cell.text_colour = *text;
+        if (background) cell.background = *background;
+    });
 }
 
 void TableLayout::set_borders(int row, int column, int rows, int columns, int code) {

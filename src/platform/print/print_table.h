@@ -8,6 +8,7 @@
 // table's last row or column are cut at its edge; a range that starts outside
 // the table does nothing. Every operation runs on the GUI thread.
 
+#include <QColor>
 #include <QString>
 
 #include <array>
@@ -130,6 +131,10 @@ public:
     CellFont font(int row, int column) const;
     // The code set on the cell, or the default alignment.
     int alignment(int row, int column) const;
+    // Black unless set.
+    QColor text_colour(int row, int column) const;
+    // Invalid (no fill) unless set.
+    QColor background_colour(int row, int column) const;
     // The merged block that holds the cell, or the cell alone.
     Block block_at(int row, int column) const;
     const std::vector<Block>& merged_blocks() const { return blocks_; }
@@ -159,12 +164,16 @@ private:
     void change_font(int row, int column, int rows, int columns, const FontChange& change);
     void set_alignment(int row, int column, int rows, int columns, int code);
     void set_borders(int row, int column, int rows, int columns, int code);
+    void set_colours(int row, int column, int rows, int columns, const std::optional<QColor>& text,
+                     const std::optional<QColor>& background);
     void resize(int rows, int columns);
 
     struct Cell {
         QString text;
         CellFont font;
         int alignment = -1;  // -1: the default
+        QColor text_colour = Qt::black;
+        QColor background;  // invalid: no fill
     };
     // Line flags stored at the corner above and left of each cell; the extra
     // row and column hold the table's bottom and right lines.
@@ -239,6 +248,14 @@ public:
     // Lines add to those set before; reset and clear_table remove them.
     void set_borders(int row, int column, int rows, int columns, int code) {
         layout_.set_borders(row, column, rows, columns, code);
+    }
+
+    // Colours of a block: the text's, and the fill behind it.
+    void set_text_colour(int row, int column, int rows, int columns, const QColor& colour) {
+        layout_.set_colours(row, column, rows, columns, colour, std::nullopt);
+    }
+    void set_background_colour(int row, int column, int rows, int columns, const QColor& colour) {
+        layout_.set_colours(row, column, rows, columns, std::nullopt, colour);
     }
 
     // Shows the print preview; the user prints from it. The table control is

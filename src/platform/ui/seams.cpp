@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
+
 #include <atomic>
 #include <limits>
 
@@ -54,6 +56,13 @@ public:
         int value = QInputDialog::getInt(parent, title, prompt, initial_text.trimmed().toInt(),
                                          std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1, &ok);
         return ok ? std::optional<int>(value) : std::nullopt;
+    }
+    std::optional<int> integer_input_in_range(QWidget* parent, const QString& title, const QString& prompt,
+                                              const QString& initial_text, int minimum, int maximum) override {
+        bool ok = false;
+        int initial = std::clamp(initial_text.trimmed().toInt(), minimum, maximum);
+        int value = QInputDialog::getInt(parent, title, prompt, initial, minimum, maximum, 1, &ok);
+        return ok && value >= minimum && value <= maximum ? std::optional<int>(value) : std::nullopt;
     }
     void open_url(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
     void exit_program(int code) override { QCoreApplication::exit(code); }
@@ -107,6 +116,22 @@ QString choose_save_file(const QString& title, const QString& filter, const QStr
 
 QString ask_masked_text(const QString& title, const QString& prompt, QWidget* parent) {
     return on_gui_thread([&] { return seams().masked_input(parent, title, prompt); });
+}
+
+std::optional<int> Seams::integer_input_in_range(QWidget* parent, const QString& title, const QString& prompt,
+                                                 const QString& initial_text, int minimum, int maximum) {
+    for (;;) {
+        std::optional<int> value = integer_input(parent, title, prompt, initial_text);
+        if (!value || (*value >= minimum && *value <= maximum)) return value;
+    }
+}
+
+std::optional<int> ask_integer(const QString& prompt, const QString& title, const QString& initial_text,
+                               int minimum, int maximum, QWidget* parent) {
+    std::optional<int> value = on_gui_thread(
+        [&] { return seams().integer_input_in_range(parent, title, prompt, initial_text, minimum, maximum); });
+    if (value && (*value < minimum || *value > maximum)) return std::nullopt;
+    return value;
 }
 
 std::optional<int> ask_integer(const QString& prompt, const QString& title, const QString& initial_text,

@@ -29,6 +29,11 @@ public:
     // Entry of any integer, starting from initial_text; nullopt when cancelled.
     virtual std::optional<int> integer_input(QWidget* parent, const QString& title, const QString& prompt,
                                              const QString& initial_text) = 0;
+    // Entry of an integer within minimum..maximum: the box refuses any other
+    // value and stays open. By default the unbounded box is asked again until
+    // it gives a value in range or is cancelled.
+    virtual std::optional<int> integer_input_in_range(QWidget* parent, const QString& title, const QString& prompt,
+                                                      const QString& initial_text, int minimum, int maximum);
     // Only ever called with an absolute http or https address.
     virtual void open_url(const QString& url) = 0;
     virtual void exit_program(int code) = 0;
@@ -49,6 +54,9 @@ QString ask_masked_text(const QString& title, const QString& prompt, QWidget* pa
 // The typed integer, or nullopt when the box was cancelled.
 std::optional<int> ask_integer(const QString& prompt, const QString& title, const QString& initial_text,
                                QWidget* parent = nullptr);
+// The same within minimum..maximum; a value outside is never returned.
+std::optional<int> ask_integer(const QString& prompt, const QString& title, const QString& initial_text,
+                               int minimum, int maximum, QWidget* parent = nullptr);
 
 // True for an absolute http or https address, the only kind the program opens.
 bool is_web_address(const QString& url);

@@ -12,7 +12,7 @@ namespace ui {
 // byte (NULL included); changed, its lines joined by CR LF. A box counts as
 // untouched while it shows what it was loaded with.
 //   StoredTextEdit notice(form);
-//   notice.set_stored(rows.row(0), "jsgg");
+//   notice.set_stored(row.text("jsgg"), row.is_null("jsgg"));
 //   db::Statement("update ... set jsgg=?", {notice.stored_value()});
 class StoredTextEdit : public QPlainTextEdit {
 public:

@@ -219,3 +219,15 @@ TEST(IntegerInput, TheBoxIsAnsweredByTheRecorder) {
     EXPECT_EQ(seams.integer_boxes[0].title, title);
     EXPECT_EQ(seams.integer_boxes[0].initial_text, "1");
 }
+
+TEST(IntegerInput, ARangedBoxRefusesValuesOutsideItsRange) {
+    RecordingSeams seams;
+    seams.integer_inputs = {0, 10000, 9999, -3};
+    QString prompt = QString::fromUtf8("请输入号码牌起始编号(1-9999)："), title = QString::fromUtf8("号码牌生成");
+    EXPECT_EQ(ui::ask_integer(prompt, title, "1", 1, 9999), 9999);
+    EXPECT_EQ(seams.refused_integers, (std::vector<int>{0, 10000}));
+    EXPECT_EQ(ui::ask_integer(prompt, title, "1", 1, 9999), std::nullopt);  // -3 refused, then cancelled
+    ASSERT_EQ(seams.integer_boxes.size(), 2u);
+    EXPECT_EQ(seams.integer_boxes[0].minimum, 1);
+    EXPECT_EQ(seams.integer_boxes[0].maximum, 9999);
+}
