@@ -109,10 +109,12 @@ protected:
 TEST_F(RawScoreWorkbookTest, ExportWritesEveryGridRowWithTheItemAndNoAccount) {
     entry("s1", "110101201503150011", u("张三"), u("男"), 1, "IT");
     entry("s1", "110101201506200022", u("李四"), u("女"), 1, "IT");
+    entry("s1", "110101201503150011", u("张三"), u("男"), 1, "I9");
+    entry("s1", "110101201506200022", u("李四"), u("女"), 1, "I9");
     struct Case {
         QString mxxm, name;
         int k;
-    } cases[] = {{"I2", u("二次成绩"), 2}, {"IT", u("十次成绩"), 10}};
+    } cases[] = {{"I9", u("竞赛"), 1}, {"I2", u("二次成绩"), 2}, {"IT", u("十次成绩"), 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mxxm.toStdString());
         open_item(c.mxxm);
