@@ -93,7 +93,8 @@ TEST_F(RegistrationDemoTest, TheSchoolAddsChangesAndDeletesAParticipantAndSeesIt
     EXPECT_EQ(page.entry_count_box->text(), u("25人（共41项）"));
 
     RegistrationInfoWindow info("A", page.chosen_category_name(), "xuexiao2");
-    ASSERT_EQ(info.grid->rowCount(), 6);
+    // header row, then one row per item of the category (A1 to A6)
+    ASSERT_EQ(info.grid->rowCount(), 7);
     EXPECT_EQ(cell_text(info.grid, 1, 2), "24");
     EXPECT_FALSE(cell_text(info.grid, 1, 8).isEmpty());
     EXPECT_EQ(registration::entered_students_rows("xuexiao2", "A")->size(), 41u);
