@@ -8,6 +8,9 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/seams.h"
 #include "registration/entry_grid.h"
+#include "registration/entry_store.h"
+#include "registration/participant_dialog.h"
+#include "registration/registration_info_window.h"
 #include "review/checkin_review_print.h"
 
 #include <QButtonGroup>
@@ -42,21 +45,8 @@ QString grid_text(const QTableWidget* grid, int row, int column) {
     return cell ? cell->text() : QString();
 }
 
-QString entry_count_text(qint64 participants, qint64 entries) {
-    return QString::number(participants) + QStringLiteral("人（共") + QString::number(entries) + QStringLiteral("项）");
-}
-
 QLineEdit* text_box(QWidget* parent, const char* name, const QString& caption, int x, int y, int label_w, int w) {
     return after_label<QLineEdit>(parent, QString::fromUtf8(name), caption, x, y, label_w, w, 22);
-}
-
-// The recount of a registration's stored counts from its entries, computed
-// by the database in the statement that stores them.
-db::Statement recount(const QString& school, const QString& code) {
-    return db::Statement(
-        "update wq_bmxxb set csrs=(select count(distinct sfzh) from wq_xsbm where yhm=? and lbdm=?),"
-        "user6=(select count(*) from wq_xsbm where yhm=? and lbdm=?) where yhm=? and mxlb=?",
-        {school, code, school, code, school, code});
 }
 
 // A whole number typed into a box; an empty lodging box counts 0.
@@ -412,7 +402,7 @@ void CheckInReviewPage::show_registration(const QString& code, const db::Row& fo
     for (const auto& [edit, column] : fields) edit->setText(form.text(QString::fromLatin1(column)));
     for (int i = 0; i < 8; ++i)
         lodging_edits[size_t(i)]->setText(QString::number(form.integer(QString::fromLatin1(kLodgingColumns[i]))));
-    entry_count_box->setText(entry_count_text(form.integer("csrs"), form.integer("user6")));
+    entry_count_box->setText(registration::entry_count_text(form.integer("csrs"), form.integer("user6")));
     show_default_radios(ctx.g_reg_group_code < 32);
     for (size_t i = 0; i < radios.size(); ++i)
         if (group_radios()[i].code == ctx.g_reg_group_code) radios[i]->setChecked(true);
@@ -558,31 +548,6 @@ void CheckInReviewPage::on_review_form_save_clicked() {
 
 // ---- Deletions ----
 
-void CheckInReviewPage::show_stored_counts(const QString& school, const QString& code) {
-    db::Rows counts =
-        g_db.query(db::Statement("select csrs,user6 from wq_bmxxb where yhm=? and mxlb=?", {school, code}));
-    if (!counts.ok() || counts.row_count() == 0) return;
-    entry_count_box->setText(entry_count_text(counts.integer("csrs"), counts.integer("user6")));
-}
-
-namespace {
-
-// Deletes entries with the guard in the same statement, so that a score a
-// judge stores between a count and the delete can never be orphaned, and
-// recounts the form in the same transaction. Gives the rows deleted, 0 when
-// the guard (or nothing to delete) held, -1 on a failed statement.
-qint64 delete_guarded(const db::Statement& guarded_delete, const QString& school, const QString& code) {
-    db::Transaction tx(g_db);
-    if (!tx.begin()) return -1;
-    const db::Outcome deleted = g_db.execute(guarded_delete);
-    if (!deleted) return -1;
-    if (deleted.affected_rows < 1) return 0;
-    if (!g_db.execute(recount(school, code))) return -1;
-    return tx.commit() ? deleted.affected_rows : -1;
-}
-
-}  // namespace
-
 void CheckInReviewPage::on_review_delete_participant_clicked() {
     if (!chosen_category()) {
         ui::show_message(kChooseCategory);
@@ -599,26 +564,19 @@ void CheckInReviewPage::on_review_delete_participant_clicked() {
     if (!ui::ask_ok_cancel(QStringLiteral("是否删除") + chosen_category_name() + QStringLiteral("中，身份证号为：") +
                            number + QStringLiteral("的所有项目报名吗？")))
         return;
-    const qint64 deleted = delete_guarded(
-        db::Statement("delete from wq_xsbm where yhm=? and lbdm=? and sfzh=? and not exists "
-                      "(select 1 from wq_cjb where wq_cjb.yhm=? and wq_cjb.lbdm=? and wq_cjb.sfzh=?)",
-                      {school, code, number, school, code, number}),
-        school, code);
-    if (deleted < 0) return;
-    if (deleted == 0) {
-        db::Rows scores = g_db.query(db::Statement(
-            "select count(*) as n from wq_cjb where yhm=? and lbdm=? and sfzh=?", {school, code, number}));
-        if (!scores.ok()) return;
-        if (scores.integer("n") > 0) {
-            ui::show_message(QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!"));
-            return;
-        }
-        // Someone else deleted the participant meanwhile: show what is stored.
+    const registration::DeleteResult done = registration::delete_participant_entries(school, code, number);
+    if (done.outcome == registration::DeleteOutcome::HasScores) {
+        ui::show_message(QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!"));
+        return;
+    }
+    if (done.outcome != registration::DeleteOutcome::Deleted) {
+        // Nothing deleted (gone meanwhile, or a failed statement): no
+        // success, the page as stored.
         load_review_entry_page();
         return;
     }
     ui::show_message(QStringLiteral("删除成功！"));
-    show_stored_counts(school, code);
+    entry_count_box->setText(registration::entry_count_text(*done.counts));
     load_review_entry_page();
 }
 
@@ -631,29 +589,18 @@ void CheckInReviewPage::on_review_delete_all_entries_clicked() {
     const QString code = chosen_category_code();
     if (!ui::ask_ok_cancel(QStringLiteral("是否删除") + chosen_category_name() + QStringLiteral("的所有学生报名吗？")))
         return;
-    const qint64 deleted = delete_guarded(
-        db::Statement("delete from wq_xsbm where yhm=? and lbdm=? and not exists "
-                      "(select 1 from wq_cjb where wq_cjb.yhm=? and wq_cjb.lbdm=?)",
-                      {school, code, school, code}),
-        school, code);
-    if (deleted < 0) return;
-    if (deleted == 0) {
-        db::Rows scores =
-            g_db.query(db::Statement("select count(*) as n from wq_cjb where yhm=? and lbdm=?", {school, code}));
-        if (!scores.ok()) return;
-        if (scores.integer("n") > 0) {
-            ui::show_message(QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!"));
-            return;
-        }
-        load_review_entry_page();
+    const registration::DeleteResult done = registration::delete_all_entries(school, code);
+    if (done.outcome == registration::DeleteOutcome::HasScores) {
+        ui::show_message(QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!"));
         return;
     }
+    if (done.outcome != registration::DeleteOutcome::Deleted) return;
     ui::show_message(QStringLiteral("删除成功！"));
     {
         QSignalBlocker quiet(entry_grid);
         entry_grid->setRowCount(1);
     }
-    show_stored_counts(school, code);
+    entry_count_box->setText(registration::entry_count_text(*done.counts));
 }
 
 void CheckInReviewPage::on_review_delete_form_clicked() {
@@ -735,13 +682,32 @@ void CheckInReviewPage::on_review_entry_grid_double_clicked() {
     open_participant_dialog(4);
 }
 
-void CheckInReviewPage::open_participant_dialog(int /*mode*/) {}
+void CheckInReviewPage::open_participant_dialog(int mode) {
+    registration::ParticipantDialogInputs inputs;
+    inputs.mode = mode == 3 ? registration::ParticipantMode::ReviewAdd : registration::ParticipantMode::ReviewModify;
+    inputs.category = chosen_category_code();
+    inputs.category_name = chosen_category_name();
+    inputs.school = chosen_school();
+    inputs.context = g_registration_context;
+    inputs.server_now = g_server_now;
+    const int row = selected_row();
+    if (mode == 4) inputs.participant_number = grid_text(entry_grid, row, 1);
+    registration::ParticipantDialog dialog(std::move(inputs), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.saved()) return;
+    {
+        QSignalBlocker quiet(entry_grid);
+        registration::write_saved_participant(entry_grid, row, g_registration_context.item_columns, *dialog.saved());
+    }
+    entry_count_box->setText(registration::entry_count_text(dialog.saved()->csrs, dialog.saved()->user6));
+}
 
 void CheckInReviewPage::on_review_registration_info_clicked() {
     if (hosted_category_combo->currentIndex() < 0 || school_combo->currentIndex() < 0 || !chosen_category()) {
         ui::show_message(kChooseCategory);
         return;
     }
+    RegistrationInfoWindow window(chosen_category_code(), chosen_category_name(), chosen_school(), this);
+    window.exec();
 }
 
 // ---- Print ----

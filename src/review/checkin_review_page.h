@@ -155,9 +155,9 @@ private:
     void set_participant_buttons_enabled(bool enabled);
     void uncheck_radios(bool default_five_only);
     void show_default_radios(bool default_five);
-    // Shows the stored counts of the chosen registration in the count box;
-    // the box keeps its text when they cannot be read.
-    void show_stored_counts(const QString& school, const QString& code);
     bool is_super_user() const;
+    // Mode 3 adds a participant to the chosen school, mode 4 changes the one
+    // of the selected row; the page writes the saved participant into its
+    // grid and count box.
     void open_participant_dialog(int mode);
 };

@@ -3,12 +3,17 @@
 #include "review_fixture.h"
 
 #include "model/code_tables.h"
+#include "platform/ui/gbk_line_edit.h"
+#include "platform/ui/nullable_date_time_edit.h"
+#include "registration/participant_dialog.h"
+#include "registration/registration_info_window.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 using namespace review_testing;
+using registration::ParticipantDialog;
 
 namespace {
 
@@ -480,12 +485,15 @@ TEST_F(ReviewPageTest, OpenersTestTheirChoicesInTheirOrderAndTheCap) {
         g_max_participants = c.maximum;
         admin.execute(db::Statement("update wq_bmxxb set csrs=?", {c.stored}));
         seams.messages.clear();
+        bool opened = false;
+        if (!c.refused) when_modal_opens<ParticipantDialog>([&](ParticipantDialog& d) { opened = true; d.reject(); });
         click(page->add_button);
         if (c.refused) {
             EXPECT_EQ(seams.last_message(),
                       u("单个类别最多报名人数为") + QString::number(c.maximum) + u(",不能再继续报名。"));
         } else {
             EXPECT_TRUE(seams.messages.empty());
+            EXPECT_TRUE(opened);
         }
     }
 }
@@ -501,6 +509,52 @@ TEST_F(ReviewPageTest, ServerGoneGivesNoSuccess) {
     for (const QString& m : seams.message_texts())
         EXPECT_FALSE(m.contains(u("成功"))) << m.toStdString();
     EXPECT_EQ(count("select count(*) as n from wq_xsbm", {}), 2);
+}
+
+TEST_F(ReviewPageTest, TheDialogWorksOnTheChosenSchoolAndThePageWritesItsResultBack) {
+    CheckInReviewPage* page = one_school(3);
+    g_max_participants = 40;
+    const int rows_before = page->entry_grid->rowCount();
+    QString caption, school_shown;
+    when_modal_opens<ParticipantDialog>([&](ParticipantDialog& d) {
+        caption = d.windowTitle();
+        school_shown = d.school_box->text();
+        enter_text(d.number_edit, number(9));
+        enter_text(d.name_edit, u("新同学"));
+        d.birth_date_box->set_value(QDateTime(QDate(2015, 3, 1), QTime(0, 0)));
+        d.item_grid->item(1, ParticipantDialog::kChosenColumn)->setCheckState(Qt::Checked);
+        click(d.save_button);
+    });
+    click(page->add_button);
+    EXPECT_EQ(caption, u("科技模型运动员报名"));
+    EXPECT_EQ(school_shown, u("s1学校"));
+    EXPECT_EQ(count("select count(*) as n from wq_xsbm where yhm='s1' and sfzh=?", {number(9)}), 1);
+    ASSERT_EQ(page->entry_grid->rowCount(), rows_before + 1);
+    EXPECT_EQ(cell_text(page->entry_grid, rows_before, 1), number(9));
+    EXPECT_EQ(cell_text(page->entry_grid, rows_before, 7), u("√"));
+    EXPECT_EQ(page->entry_count_box->text(), u("4人（共4项）"));
+    EXPECT_EQ(stored("s1", "M", "csrs"), "4");
+
+    // Modify the participant of the selected row.
+    page->entry_grid->setCurrentCell(2, 1);
+    QString loaded;
+    when_modal_opens<ParticipantDialog>([&](ParticipantDialog& d) {
+        caption = d.windowTitle();
+        loaded = d.number_edit->text();
+        enter_text(d.name_edit, u("改名"));
+        click(d.save_button);
+    });
+    click(page->modify_button);
+    EXPECT_EQ(caption, u("科技模型运动员修改"));
+    EXPECT_EQ(loaded, number(2));
+    EXPECT_EQ(cell_text(page->entry_grid, 2, 2), u("改名"));
+    EXPECT_EQ(count("select count(*) as n from wq_xsbm where yhm='s1' and xsxm=?", {u("改名")}), 1);
+
+    // The registration information of the chosen school.
+    QString info_caption;
+    when_modal_opens<RegistrationInfoWindow>([&](RegistrationInfoWindow& w) { info_caption = w.windowTitle(); });
+    page->on_review_registration_info_clicked();
+    EXPECT_EQ(info_caption, u("M.科技模型报名信息"));
 }
 
 }  // namespace
