@@ -557,4 +557,23 @@ TEST_F(ReviewPageTest, TheDialogWorksOnTheChosenSchoolAndThePageWritesItsResultB
     EXPECT_EQ(info_caption, u("M.科技模型报名信息"));
 }
 
+TEST_F(ReviewPageTest, AFormDeletedElsewhereGetsNoParticipantFromTheDialog) {
+    CheckInReviewPage* page = one_school(0);
+    g_max_participants = 40;
+    // Another client deletes the form after the page showed it: the cap read
+    // finds no row and the dialog opens, but its save stores nothing.
+    admin.execute("delete from wq_bmxxb");
+    when_modal_opens<ParticipantDialog>([&](ParticipantDialog& d) {
+        enter_text(d.number_edit, number(9));
+        enter_text(d.name_edit, u("新同学"));
+        d.birth_date_box->set_value(QDateTime(QDate(2015, 3, 1), QTime(0, 0)));
+        d.item_grid->item(1, ParticipantDialog::kChosenColumn)->setCheckState(Qt::Checked);
+        click(d.save_button);
+    });
+    click(page->add_button);
+    EXPECT_EQ(count("select count(*) as n from wq_xsbm", {}), 0);
+    EXPECT_FALSE(seams.message_texts().contains(u("报名成功")));
+    EXPECT_EQ(page->entry_grid->rowCount(), 1);
+}
+
 }  // namespace
