@@ -453,38 +453,17 @@ void CheckInReviewPage::load_review_entry_page() {
                                   ctx.item_columns);
 }
 
-namespace {
-
-// Moves the shared page counter within its page count; false when refused.
-template <typename Move>
-bool move_review_page(Move move) {
-    model::RegistrationContext& ctx = g_registration_context;
-    controls::Pager pager(model::kParticipantsPerPage, ctx.g_participant_list_page, ctx.g_participant_list_page_count);
-    if (!move(pager)) return false;
-    ctx.g_participant_list_page = pager.page();
-    return true;
-}
-
-}  // namespace
-
 void CheckInReviewPage::on_review_next_page_clicked() {
-    if (!move_review_page([](controls::Pager& p) { return p.next(); })) return;
-    page_box->setText(QString::number(g_registration_context.g_participant_list_page));
-    load_review_entry_page();
+    if (registration::turn_participant_page(registration::PageMove::Next, page_box)) load_review_entry_page();
 }
 
 void CheckInReviewPage::on_review_previous_page_clicked() {
-    if (!move_review_page([](controls::Pager& p) { return p.previous(); })) return;
-    page_box->setText(QString::number(g_registration_context.g_participant_list_page));
-    load_review_entry_page();
+    if (registration::turn_participant_page(registration::PageMove::Previous, page_box)) load_review_entry_page();
 }
 
 void CheckInReviewPage::on_review_page_number_key_pressed(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != 13) return;
-    const QString typed = page_box->text();
-    if (!move_review_page([&typed](controls::Pager& p) { return p.go_to(typed); })) return;
-    page_box->setText(QString::number(g_registration_context.g_participant_list_page));
-    load_review_entry_page();
+    if (registration::turn_participant_page(registration::PageMove::Typed, page_box)) load_review_entry_page();
 }
 
 void CheckInReviewPage::on_review_grid_row_selected() {
