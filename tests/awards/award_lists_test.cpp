@@ -207,6 +207,24 @@ TEST_F(AwardListsTest, EntryRowsCarryTheirFormatsAndColumnsFollowTheScoreCounts)
     EXPECT_EQ(r.text(5, 8), "9");
     EXPECT_EQ(r.text(5, 12), "1");
 
+    // Read back with their boxes: on each page the title stands above
+    // everything and the footer below everything.
+    const std::vector<testing_support::PdfWord> words = testing_support::pdf_words(award.pdf);
+    for (int p = 1; p <= 2; ++p) {
+        double title = -1, footer = -1, last_entry = -1;
+        for (const testing_support::PdfWord& w : words) {
+            if (w.page != p) continue;
+            if (w.text.startsWith(nk(u("打印日期：")))) footer = w.box.top();
+            if (w.text == u("航模竞赛")) title = w.box.top();
+            if (w.text == (p == 1 ? "30" : "31")) last_entry = std::max(last_entry, w.box.top());
+        }
+        EXPECT_GE(title, 0) << p;
+        EXPECT_GT(last_entry, title) << p;
+        EXPECT_GT(footer, last_entry) << p;
+        for (const testing_support::PdfWord& w : words)
+            if (w.page == p) EXPECT_LE(w.box.top(), footer + 1) << w.text.toStdString();
+    }
+
     // A look at the page: the grid's lines are drawn (dark pixels on many rows).
     const QImage image = testing_support::pdf_page_image(award.pdf, 1, 50);
     int dark_rows = 0;
