@@ -106,6 +106,8 @@ void MainWindow::build_window() {
     score_statistics_page = new ScoreStatisticsPage;
     // The award lists and result exports act on the statistics page's grids.
     new awards::ScoreStatisticsOutputs(score_statistics_page);
+    // The check-in sheet export reports its final count on the statistics page.
+    print_reports_page->set_export_progress_label(score_statistics_page->export_progress_label);
     results_publication_page = new ResultsPublicationPage;
     notice_management_page = new NoticeManagementPage;
     account_management_page = new AccountManagementPage;

@@ -1,7 +1,5 @@
 #include "awards/result_exports.h"
 
-#include <cmath>
-
 namespace awards {
 
 QString TeamValuesByRecord::key(const QString& account, const QString& number) {
@@ -36,16 +34,14 @@ exports::ExportRequest result_rows(const GridSnapshot& grid, const ExportedItem&
     for (int k = 1; supported && k <= score_columns; ++k) request.columns << QStringLiteral("成绩%1").arg(k);
 
     for (const QStringList& row : grid.rows) {
-        // The running number goes in as a number; one that is none, like a
-        // grid the sheet has no room for, cannot be written: an empty row,
-        // which the workbook refuses.
-        bool number = false;
-        const double running = row.value(0).trimmed().toDouble(&number);
-        if (!supported || !number || !std::isfinite(running)) {
+        // A grid the sheet has no room for builds no row: an empty one, which
+        // the workbook refuses, so the export stops at the first row.
+        if (!supported) {
             request.rows.push_back({});
             break;
         }
-        exports::ExportRow values{running};
+        // A running number that is none fails its row.
+        exports::ExportRow values{exports::running_number(row.value(0))};
         for (int g = 1; g <= 5; ++g) values.push_back(row.value(g));
         values.push_back(item.lbdm);
         values.push_back(item.mxxm);

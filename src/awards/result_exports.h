@@ -50,9 +50,9 @@ constexpr int kMostTeamExportColumns = 21;
 
 // The sheet columns and rows of the export of a grid. With `team` the rows
 // of grids 11 to 21 columns wide carry the four team values after the award
-// name (empty for a row without its record). A grid of another width, and a
-// row whose "序号" is no number, gives a row the workbook refuses, so the
-// export stops there with "导出数据失败！" and keeps the rows before it.
+// name (empty for a row without its record). A grid of another width gives a
+// first row the workbook refuses, and a "序号" that is no number fails its
+// row: the export stops there with "导出数据失败！", keeping the rows before.
 exports::ExportRequest result_rows(const GridSnapshot& grid, const ExportedItem& item,
                                    const TeamValuesByRecord* team = nullptr);
 

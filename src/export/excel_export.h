@@ -37,6 +37,11 @@ struct ExportRequest {
     QWidget* dialog_parent = nullptr;
 };
 
+// A running number as the sheet's bare number: the cell's number, or, when
+// the text holds none, a value that fails its row ("导出数据失败！") as the
+// driver refuses a bare word.
+workbook::Value running_number(const QString& text);
+
 // The path of a template in the program's data.
 QString template_path(WorkbookTemplate t);
 
@@ -89,6 +94,21 @@ private:
     std::atomic<bool> running_{false};
     ExportOutcome outcome_ = ExportOutcome::Succeeded;
     std::thread worker_;
+};
+
+// A workbook run that is not an ExcelExport (the raw-score import, on the
+// GUI thread) holds the same program-wide claim while it uses a workbook.
+// claimed() is false when another run was going: the caller starts nothing.
+class WorkbookRunClaim {
+public:
+    WorkbookRunClaim();
+    ~WorkbookRunClaim();
+    WorkbookRunClaim(const WorkbookRunClaim&) = delete;
+    WorkbookRunClaim& operator=(const WorkbookRunClaim&) = delete;
+    bool claimed() const { return claimed_; }
+
+private:
+    bool claimed_ = false;
 };
 
 }  // namespace exports
