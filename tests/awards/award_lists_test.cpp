@@ -130,16 +130,9 @@ TEST_F(AwardListsTest, AwardAndRankingListsPageThirtyEntriesWithTitlesHeaderAndF
         for (const auto* shown : {&award, &ranking}) {
             const print::TableLayout& t = shown->layout;
             const PrintPageSetup& setup = t.page_setup();
-            EXPECT_EQ(setup[0], 2);
-            EXPECT_EQ(setup[1], 0);
-            EXPECT_EQ(setup[2], 100);
-            EXPECT_EQ(setup[3], 120);
-            EXPECT_EQ(setup[4], 100);
-            EXPECT_EQ(setup[5], 120);
-            EXPECT_EQ(setup[6], 6);
-            EXPECT_EQ(setup[14], 0);
-            EXPECT_EQ(setup[17], 35);
-            EXPECT_EQ(setup[18], -2);
+            const int fields[] = {0, 1, 2, 3, 4, 5, 6, 14, 17, 18};
+            const int values[] = {2, 0, 100, 120, 100, 120, 6, 0, 35, -2};
+            for (size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(setup[fields[i]], values[i]) << fields[i];
             // Closing borders over every cell, titles and footers included.
             EXPECT_TRUE(t.horizontal_line(1, 1));
             EXPECT_TRUE(t.vertical_line(1, 1));
