@@ -7,6 +7,9 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <cmath>
+#include <limits>
+
 namespace exports {
 
 namespace {
@@ -14,9 +17,6 @@ namespace {
 const QString kOpenFailed = QStringLiteral("数据库连接失败！");
 const QString kRowFailed = QStringLiteral("导出数据失败！");
 const QString kSucceeded = QStringLiteral("恭喜您，导出成功！");
-
-// Held from the save dialog to the end of the worker's run.
-std::atomic<bool> workbook_run{false};
 
 // Sets a label's text on the label's own (GUI) thread.
 std::function<void(const QString&)> label_sink(QLabel* label) {
@@ -32,7 +32,28 @@ std::function<void(const QString&)> label_sink(QLabel* label) {
     };
 }
 
+std::atomic<bool> g_workbook_run{false};
+
+bool fails_its_row(const ExportRow& row) {
+    for (const workbook::Value& v : row)
+        if (const double* d = std::get_if<double>(&v); d && !std::isfinite(*d)) return true;
+    return false;
+}
+
 }  // namespace
+
+workbook::Value running_number(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool try_claim_workbook_run() {
+    bool expected = false;
+    return g_workbook_run.compare_exchange_strong(expected, true);
+}
+void release_workbook_run() { g_workbook_run = false; }
+bool workbook_run_active() { return g_workbook_run; }
 
 QString template_path(WorkbookTemplate t) { return model::program_data_path(template_file_name(t)); }
 
@@ -52,7 +73,7 @@ ExportOutcome write_rows_to_workbook(const QString& path, const QString& templat
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (progress) progress(QStringLiteral("正在导入,请等待,已导出%1条!").arg(i + 1));
-        if (!book.append_row(columns, rows[i])) {
+        if (fails_its_row(rows[i]) || !book.append_row(columns, rows[i])) {
             // The rows before it stay: the workbook is written back on closing.
             book.close();
             ui::show_message(kRowFailed, ui::Icon::Error);
@@ -79,15 +100,13 @@ void ExcelExport::join() {
     if (worker_.joinable()) worker_.join();
 }
 
-bool ExcelExport::workbook_run_going() { return workbook_run.load(); }
+bool ExcelExport::workbook_run_going() { return workbook_run_active(); }
 
 bool ExcelExport::export_rows_to_excel_template(ExportRequest request) {
-    // Claimed before the dialog, whose event loop would let a second click in.
-    bool idle = false;
-    if (running_ || !workbook_run.compare_exchange_strong(idle, true)) return false;
+    if (running_ || !try_claim_workbook_run()) return false;
     QString path = ui::choose_save_file(QStringLiteral("导出"), QStringLiteral("*.xls"), {}, request.dialog_parent);
     if (path.isEmpty()) {
-        workbook_run = false;
+        release_workbook_run();
         return false;
     }
     join();
@@ -104,7 +123,7 @@ bool ExcelExport::export_rows_to_excel_template(ExportRequest request) {
             [this, outcome] {
                 outcome_ = outcome;
                 running_ = false;
-                workbook_run = false;
+                release_workbook_run();
                 emit finished(outcome);
             },
             Qt::QueuedConnection);

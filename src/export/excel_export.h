@@ -37,6 +37,18 @@ struct ExportRequest {
     QWidget* dialog_parent = nullptr;
 };
 
+// A running number as the sheet's bare number: the cell's number, or, when
+// the text holds none, a value that fails its row ("导出数据失败！") as the
+// driver refuses a bare word.
+workbook::Value running_number(const QString& text);
+
+// One workbook run at a time in the whole program, any export or import: a
+// run claims it on the GUI thread before its dialog and releases it when it
+// ends. A claim while another run holds it is refused.
+bool try_claim_workbook_run();
+void release_workbook_run();
+bool workbook_run_active();
+
 // The path of a template in the program's data.
 QString template_path(WorkbookTemplate t);
 
@@ -65,8 +77,8 @@ public:
 
     // On the GUI thread. Shows the save dialog, then writes the rows on a
     // worker and returns at once. Returns false and does nothing more when a
-    // workbook run is still going (this export's or another's) or the dialog
-    // is cancelled.
+    // workbook run (this or any other) is still going or the dialog is
+    // cancelled.
     bool export_rows_to_excel_template(ExportRequest request);
 
     bool is_running() const { return running_; }
