@@ -122,6 +122,18 @@ TEST_F(CardsTest, SchoolsAndParticipantsOfTheOwnUnit) {
     EXPECT_EQ(card_grid()->rowCount(), 4);
     ASSERT_TRUE(pick(schools(), "s4", 1));
     EXPECT_EQ(grid_column(1), QStringList({"Z1"}));
+    // The server gone: the lists and the grid stay empty, no message.
+    g_db.close();
+    ASSERT_TRUE(pick(page->entry_card_category_list, "A"));
+    EXPECT_EQ(schools()->topLevelItemCount(), 0);
+    ASSERT_TRUE(g_db.connect(*settings_));
+    ASSERT_TRUE(pick(page->entry_card_category_list, "B"));
+    ASSERT_TRUE(pick(page->entry_card_category_list, "A"));
+    g_db.close();
+    ASSERT_TRUE(pick(schools(), "s3", 1));
+    EXPECT_EQ(card_grid()->rowCount(), 1);
+    EXPECT_TRUE(seams.messages.empty());
+    ASSERT_TRUE(g_db.connect(*settings_));
     // A user without a unit lists no school.
     open_page(QString());
     go_to(1);
@@ -327,6 +339,15 @@ TEST_F(CardsTest, CredentialCountsAndSplitCases) {
     form("s1", u("甲校"));
     generate(0);
     EXPECT_EQ(page->leader_coach_list->topLevelItemCount(), 0);
+    page->referee_box->setText(u("裁甲"));
+    EXPECT_EQ(print_credentials().layout.text(5, 1), u("     定点单位："));
+    // The server gone: the list stays empty.
+    open_page();
+    go_to(4);
+    g_db.close();
+    generate(0);
+    EXPECT_EQ(page->leader_coach_list->topLevelItemCount(), 0);
+    ASSERT_TRUE(g_db.connect(*settings_));
 }
 
 }  // namespace

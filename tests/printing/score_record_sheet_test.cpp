@@ -106,6 +106,22 @@ TEST_F(ScoreRecordSheetTest, ChoiceSequencesListTheOwnUnitsEntries) {
         c.steps();
         EXPECT_EQ(numbers(), c.rows);
     }
+    // Statements: the item choice 4 (groups, schools, item, entries), a
+    // group choice 2, the custom sort 3.
+    open_page();
+    go_to(3);
+    ASSERT_TRUE(pick(list().category_list, "A"));
+    quint64 before = g_db.statement_count();
+    ASSERT_TRUE(pick(list().item_list, "I1"));
+    EXPECT_EQ(g_db.statement_count() - before, 4u);
+    before = g_db.statement_count();
+    ASSERT_TRUE(pick(list().group_list, "2"));
+    EXPECT_EQ(g_db.statement_count() - before, 2u);
+    admin.execute("update wq_xsbm set user4=10");
+    before = g_db.statement_count();
+    choose(list().sort_combo, 5);
+    EXPECT_EQ(g_db.statement_count() - before, 3u);
+    admin.execute("update wq_xsbm set user4=0");
     // Sort 6 is refused while an entry has no custom position; the grid stays.
     open_item();
     seams.messages.clear();
@@ -117,6 +133,12 @@ TEST_F(ScoreRecordSheetTest, ChoiceSequencesListTheOwnUnitsEntries) {
     EXPECT_EQ(list_texts(list().item_list, 0), QStringList({"I1"}));  // scored items only
     EXPECT_EQ(combo_texts(list().school_combo), QStringList({u("全部")}));
     EXPECT_EQ(grid()->rowCount(), 1);
+    // The server gone: the grid keeps its header row alone.
+    open_item();
+    g_db.close();
+    click(list().female_radio);
+    EXPECT_EQ(grid()->rowCount(), 1);
+    ASSERT_TRUE(g_db.connect(*settings_));
     // A sex click before any item lists every entry of the unit, no attempts.
     open_page();
     go_to(3);
