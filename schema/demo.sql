@@ -253,3 +253,18 @@ WHERE yhm = 'xuexiao4' AND mxlb = 'A';
 -- 赵丽 has run her first round; the window offers her the second, 孙强 the first.
 INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, scrq, scyh, sfyx) VALUES
   ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A6', 12.35, now() - interval 1 day, 'caipan1', 'Y');
+
+-- Print reports: the participants of the schools at the demo unit wear
+-- number plates, one per participant in school and number order, so the
+-- order booklet, the check-in sheet and the score record sheet show them;
+-- 第一实验小学's form names its caretaker for the booklet's staff lines.
+UPDATE wq_xsbm
+JOIN (SELECT yhm, sfzh, lpad(row_number() OVER (ORDER BY yhm, sfzh), 4, '0') AS plate
+      FROM (SELECT DISTINCT wq_xsbm.yhm, wq_xsbm.sfzh
+            FROM wq_xsbm JOIN wq_bmxxb ON wq_bmxxb.yhm = wq_xsbm.yhm AND wq_bmxxb.mxlb = wq_xsbm.lbdm
+            WHERE wq_bmxxb.dddw = '第一实验小学') AS person) AS plates
+  ON plates.yhm = wq_xsbm.yhm AND plates.sfzh = wq_xsbm.sfzh
+SET wq_xsbm.user1 = plates.plate
+WHERE wq_xsbm.lbdm = 'A';
+
+UPDATE wq_bmxxb SET byyxm = '陈阿姨', byydh = '13900000005' WHERE yhm = 'xuexiao1' AND mxlb = 'A';

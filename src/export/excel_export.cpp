@@ -18,6 +18,9 @@ const QString kOpenFailed = QStringLiteral("数据库连接失败！");
 const QString kRowFailed = QStringLiteral("导出数据失败！");
 const QString kSucceeded = QStringLiteral("恭喜您，导出成功！");
 
+// Held from the save dialog to the end of the worker's run.
+std::atomic<bool> workbook_run{false};
+
 // Sets a label's text on the label's own (GUI) thread.
 std::function<void(const QString&)> label_sink(QLabel* label) {
     if (!label) return {};
@@ -32,8 +35,6 @@ std::function<void(const QString&)> label_sink(QLabel* label) {
     };
 }
 
-std::atomic<bool> g_workbook_run{false};
-
 bool fails_its_row(const ExportRow& row) {
     for (const workbook::Value& v : row)
         if (const double* d = std::get_if<double>(&v); d && !std::isfinite(*d)) return true;
@@ -47,13 +48,6 @@ workbook::Value running_number(const QString& text) {
     const double v = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
 }
-
-bool try_claim_workbook_run() {
-    bool expected = false;
-    return g_workbook_run.compare_exchange_strong(expected, true);
-}
-void release_workbook_run() { g_workbook_run = false; }
-bool workbook_run_active() { return g_workbook_run; }
 
 QString template_path(WorkbookTemplate t) { return model::program_data_path(template_file_name(t)); }
 
@@ -100,13 +94,15 @@ void ExcelExport::join() {
     if (worker_.joinable()) worker_.join();
 }
 
-bool ExcelExport::workbook_run_going() { return workbook_run_active(); }
+bool ExcelExport::workbook_run_going() { return workbook_run.load(); }
 
 bool ExcelExport::export_rows_to_excel_template(ExportRequest request) {
-    if (running_ || !try_claim_workbook_run()) return false;
+    // Claimed before the dialog, whose event loop would let a second click in.
+    bool idle = false;
+    if (running_ || !workbook_run.compare_exchange_strong(idle, true)) return false;
     QString path = ui::choose_save_file(QStringLiteral("导出"), QStringLiteral("*.xls"), {}, request.dialog_parent);
     if (path.isEmpty()) {
-        release_workbook_run();
+        workbook_run = false;
         return false;
     }
     join();
@@ -123,7 +119,7 @@ bool ExcelExport::export_rows_to_excel_template(ExportRequest request) {
             [this, outcome] {
                 outcome_ = outcome;
                 running_ = false;
-                release_workbook_run();
+                workbook_run = false;
                 emit finished(outcome);
             },
             Qt::QueuedConnection);
@@ -138,6 +134,15 @@ bool ExcelExport::wait_until_finished(int timeout_ms) {
     if (timeout_ms >= 0) QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
     loop.exec();
     return !running_;
+}
+
+WorkbookRunClaim::WorkbookRunClaim() {
+    bool idle = false;
+    claimed_ = workbook_run.compare_exchange_strong(idle, true);
+}
+
+WorkbookRunClaim::~WorkbookRunClaim() {
+    if (claimed_) workbook_run = false;
 }
 
 }  // namespace exports

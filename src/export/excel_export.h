@@ -42,13 +42,6 @@ struct ExportRequest {
 // driver refuses a bare word.
 workbook::Value running_number(const QString& text);
 
-// One workbook run at a time in the whole program, any export or import: a
-// run claims it on the GUI thread before its dialog and releases it when it
-// ends. A claim while another run holds it is refused.
-bool try_claim_workbook_run();
-void release_workbook_run();
-bool workbook_run_active();
-
 // The path of a template in the program's data.
 QString template_path(WorkbookTemplate t);
 
@@ -77,8 +70,8 @@ public:
 
     // On the GUI thread. Shows the save dialog, then writes the rows on a
     // worker and returns at once. Returns false and does nothing more when a
-    // workbook run (this or any other) is still going or the dialog is
-    // cancelled.
+    // workbook run is still going (this export's or another's) or the dialog
+    // is cancelled.
     bool export_rows_to_excel_template(ExportRequest request);
 
     bool is_running() const { return running_; }
@@ -101,6 +94,21 @@ private:
     std::atomic<bool> running_{false};
     ExportOutcome outcome_ = ExportOutcome::Succeeded;
     std::thread worker_;
+};
+
+// A workbook run that is not an ExcelExport (the raw-score import, on the
+// GUI thread) holds the same program-wide claim while it uses a workbook.
+// claimed() is false when another run was going: the caller starts nothing.
+class WorkbookRunClaim {
+public:
+    WorkbookRunClaim();
+    ~WorkbookRunClaim();
+    WorkbookRunClaim(const WorkbookRunClaim&) = delete;
+    WorkbookRunClaim& operator=(const WorkbookRunClaim&) = delete;
+    bool claimed() const { return claimed_; }
+
+private:
+    bool claimed_ = false;
 };
 
 }  // namespace exports

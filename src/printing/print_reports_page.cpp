@@ -1,9 +1,5 @@
 #include "printing/print_reports_page.h"
 
-#include "printing/credentials.h"
-#include "printing/entry_cards.h"
-#include "printing/score_record_sheet.h"
-
 #include "model/code_tables.h"
 #include "model/login_state.h"
 #include "platform/ui/controls.h"
@@ -11,8 +7,11 @@
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
 #include "printing/checkin_sheet_print.h"
+#include "printing/credentials.h"
+#include "printing/entry_cards.h"
 #include "printing/order_booklet.h"
 #include "printing/print_sheets.h"
+#include "printing/score_record_sheet.h"
 #include "ranking/data_statistics_page.h"
 
 #include <QComboBox>
@@ -462,6 +461,8 @@ void PrintReportsPage::on_print_checkin_sheet_button_clicked() {
 }
 
 void PrintReportsPage::on_checkin_export_button_clicked() {
+    // While any workbook run goes, a click starts nothing and reads nothing.
+    if (exports::ExcelExport::workbook_run_going()) return;
     // A cell being typed in holds its text in the editor until committed.
     if (QWidget* editor = checkin_grid->focusWidget(); editor && editor != checkin_grid) checkin_grid->setFocus();
     exports::ExportRequest request;

@@ -142,6 +142,7 @@ public:
     // The label the check-in export writes its final text into
     // (ExportProgressLabel, on the score-statistics page).
     void set_export_progress_label(QLabel* label) { export_progress_label_ = label; }
+    QLabel* export_progress_label() const { return export_progress_label_; }
     exports::ExcelExport& checkin_export() { return checkin_export_; }
     // True while an athlete list is being written.
     bool booklet_worker_running() const { return booklet_running_; }

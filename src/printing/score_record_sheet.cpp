@@ -188,7 +188,7 @@ void ScoreRecordSheet::on_export_score_record_sheet_button_clicked() {
         return;
     }
     // A refused click reads nothing.
-    if (exports::workbook_run_active()) return;
+    if (exports::ExcelExport::workbook_run_going()) return;
     // A cell being typed in holds its text in the editor until committed.
     if (QWidget* editor = grid_->focusWidget(); editor && editor != grid_) grid_->setFocus();
     // The item row once, on this thread, before the dialog; when it cannot

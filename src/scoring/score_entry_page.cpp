@@ -111,6 +111,7 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : QWidget(parent) {
     connect(this, &ScoreEntryPage::grid_double_clicked, this, &ScoreEntryPage::on_score_entry_grid_double_clicked);
     connect(competition_button, &QPushButton::clicked, this, &ScoreEntryPage::on_competition_button_clicked);
     connect(upload_button, &QPushButton::clicked, this, &ScoreEntryPage::on_upload_scores_button_clicked);
+    connect_workbook_buttons();
 }
 
 ScoreEntryPage::~ScoreEntryPage() { join_upload(); }

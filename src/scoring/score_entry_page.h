@@ -17,6 +17,9 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QTreeWidget;
+namespace exports {
+class ExcelExport;
+}
 
 namespace scoring {
 struct SavedRound;
@@ -103,6 +106,16 @@ public:
     // Shows a round the window stored in the participant's row, locked.
     void on_competition_round_saved(const scoring::SavedRound& round);
     void on_upload_scores_button_clicked();
+    // The raw-score workbook: the grid exported on a worker (one workbook run
+    // at a time in the program), and a workbook read back into the grid's
+    // score cells, never into the database.
+    void on_export_entry_scores_button_clicked();
+    void export_entry_scores_to_excel();
+    void on_import_scores_button_clicked();
+    // "请选择竞赛类别！" without a chosen category, else the modal
+    // ScoreEntryProgressWindow of the category.
+    void on_score_entry_progress_button_clicked();
+    exports::ExcelExport& scores_export() const { return *scores_export_; }
 
     // The grid rows with their texts and locks, the column count, the chosen
     // category and item, the user and the held server time, as an upload
@@ -153,7 +166,10 @@ private:
     // The worker: stores the snapshot, then hands the result to the GUI thread.
     void upload_scores_thread(scoring::UploadSnapshot snapshot);
 
+    void connect_workbook_buttons();
+
     SelectionLists lists_;
+    exports::ExcelExport* scores_export_ = nullptr;
     std::atomic<bool> uploading_{false};
     std::thread upload_worker_;
 };

@@ -153,13 +153,15 @@ TEST_F(CheckinSheetOutputTest, PrintLaysOutPagesOfThirtyWithTitlesAndFooter) {
             for (int i = 1; i <= std::min(30, n - 30 * (p - 1)); ++i) expected << 30 * (p - 1) + i;
             EXPECT_EQ(numbers, expected);
         }
-        if (n == 1) {
+        if (n == 31) {
             // A look at the page: ink in the title band and the table.
             const QImage image = testing_support::pdf_page_image(shown.pdf, 1, 40);
             int dark = 0;
             for (int y = 0; y < image.height() / 3; ++y)
                 for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
             EXPECT_GT(dark, 100);
+            if (qEnvironmentVariableIsSet("CHECKIN_PRINT_IMAGE"))
+                testing_support::pdf_page_image(shown.pdf, 1, 80).save(qEnvironmentVariable("CHECKIN_PRINT_IMAGE"));
         }
     }
 }

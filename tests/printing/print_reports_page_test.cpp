@@ -333,6 +333,26 @@ TEST_F(PrintReportsPageTest, ListsFollowTheOwnUnitAndTheItemChoiceResetsGroupSch
     EXPECT_EQ(column(6).first(), u("I1、跳绳"));
     EXPECT_EQ(column(9), QStringList({"s1", "s1", "s2", "s2"}));
 
+    // Statements: an item choice 3 (groups, schools, grid), other choices 1.
+    struct Count {
+        const char* what;
+        std::function<void()> choose;
+        quint64 statements;
+    };
+    const Count counts[] = {
+        {"item", [&] { ASSERT_TRUE(pick(sheet().item_list, "I2")); }, 3},
+        {"group", [&] { ASSERT_TRUE(pick(sheet().group_list, "1")); }, 1},
+        {"school", [&] { choose(sheet().school_combo, 1); }, 1},
+        {"sex", [&] { click(sheet().male_radio); }, 1},
+        {"sort", [&] { choose(sheet().sort_combo, 3); }, 1},
+        {"category", [&] { ASSERT_TRUE(pick(sheet().category_list, "B")); }, 1},
+    };
+    for (const Count& c : counts) {
+        const quint64 before = g_db.statement_count();
+        c.choose();
+        EXPECT_EQ(g_db.statement_count() - before, c.statements) << c.what;
+    }
+
     // An account without a unit sees only forms naming none.
     open_checkin_item("I1", "");
     EXPECT_EQ(column(1), QStringList({"0001"}));
