@@ -5,10 +5,14 @@
 
 #include "pdf_reader.h"
 #include "platform/print/preview.h"
+#include "platform/workbook/workbook.h"
 #include "printing/score_record_sheet.h"
+#include "scoring/raw_score_workbook.h"
 #include "xlrd_json.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
@@ -336,6 +340,31 @@ TEST_F(ScoreRecordSheetTest, ExportWritesNineColumnsAndLeavesTheScoresEmpty) {
         EXPECT_EQ(cell(c, r, 8), QJsonArray({1, u("跳绳")}));
         for (int k = 9; k < c[r].toArray().size(); ++k) EXPECT_EQ(cell(c, r, k)[0].toInt(), 0) << k;
     }
+
+    // A copy filled in by hand (written by xlwt from the export's cells)
+    // imports on the score-entry page.
+    QJsonArray filled;
+    for (int r = 0; r < c.size(); ++r) {
+        QJsonArray row;
+        for (const QJsonValue& v : c[r].toArray()) row.append(v.toArray()[1]);
+        if (r > 0) row[9] = QString::number(10 + r), row[10] = QString::number(20 + r);
+        filled.append(row);
+    }
+    const QString copy = dir.filePath("filled.xls");
+    QProcess xlwt;
+    xlwt.start("/usr/bin/python3", {QStringLiteral(QELVANT_SOURCE_DIR "/tests/scoring/write_sheet.py"), copy,
+                                    QString::fromUtf8(QJsonDocument(QJsonObject{{"rows", filled}}).toJson())});
+    ASSERT_TRUE(xlwt.waitForFinished(30000) && xlwt.exitCode() == 0) << xlwt.readAllStandardError().toStdString();
+    workbook::Workbook book;
+    ASSERT_TRUE(book.open(copy));
+    const std::optional<workbook::Table> sheet = book.read_sheet();
+    ASSERT_TRUE(sheet);
+    const scoring::ImportPlan plan = scoring::plan_score_import(*sheet, "A", "I1", 2);
+    EXPECT_EQ(plan.fault, "");
+    ASSERT_EQ(plan.records.size(), 2u);
+    EXPECT_EQ(plan.records[0].participant, "110101201001011234");
+    EXPECT_EQ(plan.records[0].scores, QStringList({"11", "21"}));
+    book.close();
 
     // A 序号 that is no number fails its row; the rows before it stay.
     seams.messages.clear();
