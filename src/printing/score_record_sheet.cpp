@@ -21,7 +21,6 @@ namespace printing {
 
 namespace {
 
-enum Alignment { kLeft = 4, kCentred = 5 };
 constexpr int kAttemptsWidth = 750;
 
 QString chosen_code(const QTreeWidget* list) {
@@ -53,50 +52,24 @@ void lay_out_score_record_sheet(print::PrintTable& t, const ScoreRecordSheetPrin
     QStringList titles{QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"),
                        QStringLiteral("性别"), QStringLiteral("单位"),     QStringLiteral("组别")};
     titles << sheet.attempt_titles << QStringLiteral("签 名");
-    auto heading = [&](int row, const QString& text, int height, int size, int alignment) {
-        t.merge_cells(row, 1, 1, columns);
-        t.set_cell_text(row, 1, text);
-        t.set_row_height(row, 1, height);
-        t.set_font_name(row, 1, 1, 1, QStringLiteral("黑体"));
-        t.set_font_size(row, 1, 1, 1, size);
-        t.set_alignment(row, 1, 1, 1, alignment);
-    };
+    const SheetHeading heading{sheet.choice.category_name, QStringLiteral("成绩记录单"),
+                               QStringLiteral("项目：") + sheet.choice.item_title +
+                                   QStringLiteral("     定点单位(盖章)：") + sheet.designated_unit,
+                               titles};
     const bool partial_last_page = n % kSheetRowsPerPage != 0;
     for (int r = 1; r <= n; ++r) {
         const int p = (r - 1) / kSheetRowsPerPage, m = (r - 1) % kSheetRowsPerPage + 1;
         const int top = kSheetTableRowsPerPage * p;
-        if (m == 1) {
-            heading(top + 1, sheet.choice.category_name, 90, 60, kCentred);
-            heading(top + 2, QStringLiteral("成绩记录单"), 120, 90, kCentred);
-            heading(top + 3,
-                    QStringLiteral("项目：") + sheet.choice.item_title + QStringLiteral("     定点单位(盖章)：") +
-                        sheet.designated_unit,
-                    90, 50, kLeft);
-            for (int c = 0; c < columns; ++c) t.set_cell_text(top + 4, c + 1, titles[c]);
-            t.set_row_height(top + 4, 1, 92);
-            t.set_bold(top + 4, 1, 1, columns, 1);
-            t.set_alignment(top + 4, 1, 1, columns, kCentred);
-            t.set_borders(top + 4, 1, 1, columns, print::kBorderAll);
-        }
+        if (m == 1) lay_out_sheet_heading(t, top, heading);
         const int row = top + 4 + m;
         const QStringList& cells = sheet.rows[size_t(r - 1)];
         for (int c = 0; c < ScoreRecordSheet::kIdentityColumns; ++c)
             t.set_cell_text(row, c + 1, c < cells.size() ? cells[c] : QString());
-        t.set_row_height(row, 1, 92);
-        t.set_font_size(row, 1, 1, ScoreRecordSheet::kIdentityColumns, 41);
+        format_sheet_entry_row(t, row, ScoreRecordSheet::kIdentityColumns);
         t.set_bold(row, 3, 1, 1, 1);
-        t.set_alignment(row, 1, 1, 1, kCentred);
-        t.set_alignment(row, 2, 1, 1, kLeft);
-        t.set_alignment(row, 3, 1, 2, kCentred);
-        t.set_alignment(row, 5, 1, 1, kLeft);
-        t.set_alignment(row, 6, 1, 1, kCentred);
-        t.set_borders(row, 1, 1, columns, print::kBorderAll);
-        if (m == kSheetRowsPerPage || r == n) {
-            t.merge_cells(row + 1, 1, 1, columns);
-            t.set_row_height(row + 1, 1, 180);
-            t.set_cell_text(row + 1, 1,
-                            score_record_sheet_footer(sheet.choice, r == n && partial_last_page, sheet.print_date));
-        }
+        if (m == kSheetRowsPerPage || r == n)
+            write_sheet_footer(t, row + 1,
+                               score_record_sheet_footer(sheet.choice, r == n && partial_last_page, sheet.print_date));
     }
 }
 
