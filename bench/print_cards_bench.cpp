@@ -106,9 +106,8 @@ int main(int argc, char** argv) {
         sheet.sort_combo->setCurrentIndex(1);
         sheet.on_sort_selected(1);
     });
-    // The print of about 3,000 entries: the item's entries alone.
+    // The print of about 3,000 entries: the item's entries of the group.
     sheet.all_sexes_radio->click();
-    sheet.group_list->setCurrentItem(sheet.group_list->topLevelItem(0));
     std::printf("%46s %d entries printed\n", "", page.score_record_grid->rowCount() - 1);
     measure_print("record sheet: print", page.score_record_output->print_button);
 
