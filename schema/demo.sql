@@ -269,6 +269,16 @@ WHERE wq_xsbm.lbdm = 'A';
 
 UPDATE wq_bmxxb SET byyxm = '陈阿姨', byydh = '13900000005' WHERE yhm = 'xuexiao1' AND mxlb = 'A';
 
+-- 实验中学's two A2 entrants are ranked after 育才中学's in their group, with
+-- no award, and form the group's second team: the award list leaves them
+-- out, the ranking list and the team award list show them.
+INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj11, pm, jjh, jjm,
+                    ttpm, ttcj1, ttmch, ttmc, ttjj, ttjjh, scrq, scyh, sfyx) VALUES
+  ('xuexiao5', '钱多多', '男', '110102201104120016', 2, 'A', 'A2', 40.1, 40.1, 4, 0, '',
+   1, 83.3, 9, 2, '二等奖', 2, now() - interval 1 day, 'caipan1', 'Y'),
+  ('xuexiao5', '陈洋', '男', '110102201011050038', 2, 'A', 'A2', 43.2, 43.2, 5, 0, '',
+   2, 83.3, 9, 2, '二等奖', 2, now() - interval 1 day, 'caipan1', 'Y');
+
 -- 报到审核: 育才中学 has checked in at the designated unit, so xuexiao1 (who
 -- runs it) and admin can print its check-in review form, a page at a time.
 UPDATE wq_bmxxb SET user5 = 'Y' WHERE yhm = 'xuexiao2' AND mxlb = 'A';
