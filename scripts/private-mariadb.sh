@@ -53,7 +53,7 @@ run_server() {
     --sql-mode="$SQL_MODE" --character-set-server=utf8mb4 \
     --skip-name-resolve --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2 \
     --max-connections=500 "$@" >/dev/null 2>&1 &
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 900); do
     [ -S "$sock" ] && "$(find_bin mariadb-admin mysqladmin)" --no-defaults --socket="$sock" \
       "${login[@]}" ping >/dev/null 2>&1 && return 0
     sleep 0.1
@@ -87,7 +87,7 @@ execute s;
 flush privileges;
 SQL
   "$(find_bin mariadb-admin mysqladmin)" --no-defaults --socket="$sock" -uroot shutdown
-  for _ in $(seq 1 300); do [ -S "$sock" ] || break; sleep 0.1; done
+  for _ in $(seq 1 900); do [ -S "$sock" ] || break; sleep 0.1; done
   touch "$scheme_mark"
 }
 
