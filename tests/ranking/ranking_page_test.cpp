@@ -35,6 +35,16 @@ void insert(db::Session& session, const QString& table, const Extra& columns) {
     ASSERT_TRUE(o.ok) << o.error.toStdString();
 }
 
+// The columns with the given values in place of, or after, their own.
+Extra with(Extra columns, const Extra& values) {
+    for (const auto& v : values) {
+        auto same = std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.first == v.first; });
+        if (same != columns.end()) same->second = v.second;
+        else columns.push_back(v);
+    }
+    return columns;
+}
+
 // "pm,jjh,jjm" of a rank and award level.
 QString award(int rank, int level) {
     static const char* names[] = {"", "一等奖", "二等奖", "三等奖"};
@@ -63,14 +73,10 @@ protected:
 
     // Item X1 with one raw and one composite score and these settings.
     void item(const Extra& settings) {
-        Extra columns{{"lbdm", category}, {"mxxm", "X1"}, {"xmmc", u("项目一")}, {"cjtjf", "Y"}, {"cjs", 1},
-                      {"cjbt", u("成绩|综合")}, {"pmfs", "cj11 desc"}, {"jjbl1", 10}, {"jjbl2", 30}, {"jjbl3", 60}};
-        for (const auto& s : settings) {
-            auto same = std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.first == s.first; });
-            if (same != columns.end()) same->second = s.second;
-            else columns.push_back(s);
-        }
-        insert(admin, "wq_mxxm", columns);
+        insert(admin, "wq_mxxm",
+               with({{"lbdm", category}, {"mxxm", "X1"}, {"xmmc", u("项目一")}, {"cjtjf", "Y"}, {"cjs", 1},
+                     {"cjbt", u("成绩|综合")}, {"pmfs", "cj11 desc"}, {"jjbl1", 10}, {"jjbl2", 30}, {"jjbl3", 60}},
+                    settings));
     }
     void form(const QString& yhm, const QString& school, const QString& unit, int zb = 1) {
         insert(admin, "wq_bmxxb", {{"yhm", yhm}, {"mxlb", category}, {"xx", school}, {"zb", zb}, {"dddw", unit}});
@@ -80,10 +86,10 @@ protected:
                 const Extra& extra = {}) {
         insert(admin, "wq_xsbm", {{"yhm", yhm}, {"lbdm", category}, {"mxxm", "X1"}, {"sfzh", sfzh},
                                   {"xsxm", u("学生") + sfzh}, {"xb", sex}, {"zb", zb}});
-        Extra columns{{"yhm", yhm}, {"lbdm", category}, {"mxxm", "X1"}, {"sfzh", sfzh}, {"xsxm", u("学生") + sfzh},
-                      {"xb", sex}, {"zb", zb}, {"sfyx", "Y"}, {"cj1", cj11}, {"cj11", cj11}};
-        columns.insert(columns.end(), extra.begin(), extra.end());
-        insert(admin, "wq_cjb", columns);
+        insert(admin, "wq_cjb",
+               with({{"yhm", yhm}, {"lbdm", category}, {"mxxm", "X1"}, {"sfzh", sfzh}, {"xsxm", u("学生") + sfzh},
+                     {"xb", sex}, {"zb", zb}, {"sfyx", "Y"}, {"cj1", cj11}, {"cj11", cj11}},
+                    extra));
     }
 
     void open_item() {
@@ -239,6 +245,18 @@ TEST_F(RankingScopes, OrdersThatDoNotParseWriteNothingAndSayWhy) {
 TEST_F(RankingScopes, CancelAFailedWriteOrTheServerGoneLeaveTheTableAsItWas) {
     item({});
     const QStringList before = score_table();
+    // Keys left from an earlier visit name no item of this one.
+    open_item();
+    page->enter_page();
+    page->on_rank_results_button_clicked();
+    page->rank_item_results("cj11 desc", 1, 1);
+    page->on_team_results_button_clicked();
+    page->compute_team_results(1, 0, 0, "cj11 desc");
+    page->on_team_places_button_clicked();
+    EXPECT_TRUE(seams.questions.isEmpty());
+    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(score_table(), before);
+
     open_item();
     seams.answers = {false};
     click(page->rank_results_button);
@@ -299,11 +317,14 @@ TEST_F(RankingPage, ListsAreTheServersEqualValuesAndTiesCompareSinglePrecision) 
     record("s2", "p2", 1, u("男"), 9.50000001);
     record("s1", "p3", 1, u("男"), 9.501);
     record("s2", "p4", 1, u("男"), 9.0);
+    // Not saved yet: hidden by the grid, ranked all the same.
+    record("s2", "p5", 1, u("男"), 8.0, {{"sfyx", "N"}});
     open_item();
     click(page->rank_results_button);
-    EXPECT_EQ(seams.message_texts(), QStringList{"4"});
-    // 9.501, then 9.5 and 9.50000001 tied, then 9.0: a list of 4.
-    EXPECT_EQ(values("pm,jjh"), (Values{{"p1", "2,2"}, {"p2", "2,2"}, {"p3", "1,1"}, {"p4", "4,0"}}));
+    EXPECT_EQ(seams.message_texts(), QStringList{"5"});
+    // 9.501, then 9.5 and 9.50000001 tied, then 9.0 and 8.0: a list of 5.
+    EXPECT_EQ(values("pm,jjh"),
+              (Values{{"p1", "2,2"}, {"p2", "2,2"}, {"p3", "1,1"}, {"p4", "4,3"}, {"p5", "5,0"}}));
 }
 
 // Team results -------------------------------------------------------------------
