@@ -327,6 +327,18 @@ TEST_F(RankingPage, ListsAreTheServersEqualValuesAndTiesCompareSinglePrecision) 
               (Values{{"p1", "2,2"}, {"p2", "2,2"}, {"p3", "1,1"}, {"p4", "4,3"}, {"p5", "5,0"}}));
 }
 
+TEST_F(RankingPage, TheOrderSortsTiesCompareTheFirstCompositeScoresFromCj11) {
+    form("s1", "S1", "U1");
+    item({{"pmfs", "cj12 desc"}});
+    record("s1", "p1", 1, u("男"), 5, {{"cj12", 3}});
+    record("s1", "p2", 1, u("男"), 5, {{"cj12", 2}});
+    record("s1", "p3", 1, u("男"), 6, {{"cj12", 1}});
+    open_item();
+    click(page->rank_results_button);
+    // Sorted p1 p2 p3 by cj12; p2 ties p1 on cj11, p3 does not tie p2.
+    EXPECT_EQ(values("pm"), (Values{{"p1", "1"}, {"p2", "1"}, {"p3", "3"}}));
+}
+
 // Team results -------------------------------------------------------------------
 
 TEST_F(RankingPage, TeamResultsFormMembersAndSumCompleteTeams) {

@@ -101,7 +101,12 @@ TEST(RankRecords, AwardsByListSizeAndPercentages) {
         // 25 x 30 / 100 = 7.5 rounds up to 8: percentages, 2.5 giving 3.
         {"25 at 10/20/30", 25, 10, 20, 30, runs(25, 3, 2, 3)},
         {"23 at 10/20/30: 6.9 gives 7", 23, 10, 20, 30, runs(23, 1, 3, 4)},
+        {"7 at 0/0/100: 7 places, small list", 7, 0, 0, 100, {1, 2, 2, 3, 3, 3, 0}},
         {"8 at 0/0/100: 8 places, percentages", 8, 0, 0, 100, runs(8, 0, 0, 8)},
+        {"9 at 0/0/100", 9, 0, 0, 100, runs(9, 0, 0, 9)},
+        {"20 at 15/40/70", 20, 15, 40, 70, runs(20, 3, 5, 6)},
+        {"23 at 15/40/70: 3.45, 9.2, 16.1", 23, 15, 40, 70, runs(23, 3, 6, 7)},
+        {"25 at 15/40/70: 3.75, 10, 17.5", 25, 15, 40, 70, runs(25, 4, 6, 8)},
         {"20 with no percentages", 20, 0, 0, 0, runs(20, 1, 3, 4)},
         // 500 x 0.3 / 100: the stored 4-byte 0.3 is a little above 0.3, so
         // the share is 1.5000000x and rounds to 2 (a double 0.3 gives 1).
