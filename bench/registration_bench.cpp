@@ -1,13 +1,20 @@
 // The registration page on the large data set (300 schools, 10,000
 // participants, 30,000 entries) with one school of 400 more participants:
 // statements and time of a category choice, a page fill and a page turn, the
-// form saves and deletes, and the print of a full page.
+// form saves and deletes, the print of a full page, the participant saves
+// (five items), a participant's deletion, the registration info window and
+// the entered-participants export of the big school.
 // Usage: bench_registration <socket>
 #include "bench/seed.h"
 #include "model/login_state.h"
 #include "model/registration_context.h"
 #include "platform/print/preview.h"
+#include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
+#include "export/excel_export.h"
+#include "registration/entered_students_export.h"
+#include "registration/participant_dialog.h"
+#include "registration/registration_info_window.h"
 #include "registration/registration_page.h"
 
 #include <QApplication>
@@ -18,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -32,13 +40,14 @@ public:
     void message(QWidget*, const QString&, ui::Icon) override {}
     bool question(QWidget*, const QString&) override { return true; }
     QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return save_path; }
     QString masked_input(QWidget*, const QString&, const QString&) override { return {}; }
     std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
     void open_url(const QString&) override {}
     void exit_program(int) override {}
+    QString save_path;
 };
 
 void measure(const char* what, const std::function<void()>& action, int repeats = 1) {
@@ -126,6 +135,79 @@ int main(int argc, char** argv) {
     measure("print of the last page", [&page] { page.print_button->click(); }, 5);
     measure("form update", [&page] { page.confirm_button->click(); }, 20);
     measure("form delete refused (entries exist)", [&page] { page.delete_form_button->click(); }, 20);
+
+    // Participant saves of five items each: five more items open to every
+    // school group, counted toward a maximum that allows them.
+    g_db.execute("insert into wq_mxxm (lbdm,mxxm,xmmc,xmdyzb,ljxzxm) values ('A','B1','b1',31,'Y'),"
+                 "('A','B2','b2',31,'Y'),('A','B3','b3',31,'Y'),('A','B4','b4',31,'Y'),('A','B5','b5',31,'Y'),('A','B6','b6',31,'N')");
+    choose();
+    g_registration_context.g_category_max_items = 10;
+    auto inputs = [&](registration::ParticipantMode mode, const QString& number) {
+        registration::ParticipantDialogInputs in;
+        in.mode = mode;
+        in.category = QStringLiteral("A");
+        in.category_name = page.chosen_category_name();
+        in.school = big;
+        in.participant_number = number;
+        in.context = g_registration_context;
+        in.server_now = g_server_now;
+        return in;
+    };
+    std::vector<std::unique_ptr<registration::ParticipantDialog>> dialogs;
+    const int saves = 20;
+    measure("participant dialog opening (add)", [&] {
+        dialogs.push_back(std::make_unique<registration::ParticipantDialog>(
+            inputs(registration::ParticipantMode::Add, {})));
+    }, saves);
+    for (int i = 0; i < saves; ++i) {
+        registration::ParticipantDialog& d = *dialogs[size_t(i)];
+        d.number_edit->setText(QStringLiteral("S%1").arg(i, 17, 10, QChar('0')));
+        d.name_edit->setText(QStringLiteral("五项%1").arg(i));
+        for (int r = 1; r < d.item_grid->rowCount(); ++r)
+            if (d.item_grid->item(r, 0)->text().startsWith('B') && d.item_grid->item(r, 0)->text() != "B6")
+                d.item_grid->item(r, registration::ParticipantDialog::kChosenColumn)->setCheckState(Qt::Checked);
+    }
+    int index = 0;
+    measure("five-item save (add)", [&] { dialogs[size_t(index++)]->save_button->click(); }, saves);
+    dialogs.clear();
+    index = 0;
+    measure("participant dialog opening (modify)", [&] {
+        dialogs.push_back(std::make_unique<registration::ParticipantDialog>(
+            inputs(registration::ParticipantMode::Modify, QStringLiteral("S%1").arg(index++, 17, 10, QChar('0')))));
+    }, saves);
+    for (int i = 0; i < saves; ++i) {
+        registration::ParticipantDialog& d = *dialogs[size_t(i)];
+        d.number_edit->setText(QStringLiteral("T%1").arg(i, 17, 10, QChar('0')));
+        for (int r = 1; r < d.item_grid->rowCount(); ++r) {
+            const QString code = d.item_grid->item(r, 0)->text();
+            auto* chosen = d.item_grid->item(r, registration::ParticipantDialog::kChosenColumn);
+            if (code == "B1" || code == "B2") chosen->setCheckState(Qt::Unchecked);
+            if (code == "B6") chosen->setCheckState(Qt::Checked);
+        }
+    }
+    index = 0;
+    measure("five-item change (renumber, 2 dropped, 1 new)", [&] { dialogs[size_t(index++)]->save_button->click(); },
+            saves);
+    dialogs.clear();
+
+    // The big school's last page: participants without scores.
+    g_registration_context.g_participant_list_page = g_registration_context.g_participant_list_page_count;
+    page.load_entered_students_page();
+    measure("participant deletion (with recount and refill)", [&page] {
+        page.state.g_registration_grid_row = 1;
+        page.delete_button->click();
+    }, 20);
+    measure("registration info window (big school)", [&] {
+        RegistrationInfoWindow w(QStringLiteral("A"), page.chosen_category_name(), big);
+    }, 20);
+    std::printf("  export rows %zu\n", registration::entered_students_rows(big, QStringLiteral("A"))->size());
+    measure("export rows read (big school)", [&] { registration::entered_students_rows(big, QStringLiteral("A")); },
+            20);
+    seams.save_path = dir.filePath(QStringLiteral("entries.xls"));
+    measure("entered-participants export (big school)", [&page] {
+        page.export_button->click();
+        page.entered_students_export->wait_until_finished();
+    }, 3);
 
     // A school without a form: the insert, then the delete of the new form.
     g_user_name = QStringLiteral("xuexiao3");

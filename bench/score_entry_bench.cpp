@@ -1,14 +1,20 @@
 // Times the score-entry page on the seeded data: an item's grid of about
-// 2,000 entries, loaded as the unit account sees it, and an upload of 500
-// typed rows; each with the statements it ran.
+// 2,000 entries, loaded as the unit account sees it, an upload of 500 typed
+// rows, the raw-score workbook of that grid (export and import) and the
+// progress window over the 300 schools; each with the statements it ran.
 // Usage: bench_score_entry <socket> [participants upload_rows]
+#include "bench/answering_seams.h"
 #include "bench/seed.h"
+#include "export/excel_export.h"
 #include "model/login_state.h"
 #include "platform/ui/grid_cells.h"
 #include "scoring/score_entry_page.h"
+#include "scoring/score_entry_progress_window.h"
 #include "scoring/score_upload.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -29,6 +35,17 @@ bool pick(QTreeWidget* list, const QString& code) {
 void report(const char* what, const bench::Measurement& m, int rows) {
     std::printf("%-34s %8.1f ms %5llu statements, %d rows\n", what, m.ms(), m.statements(), rows);
 }
+
+// Picks one workbook file for every file dialog.
+class WorkbookSeams : public bench::AnsweringSeams {
+public:
+    explicit WorkbookSeams(QString path) : path_(std::move(path)) {}
+    QString open_file_name(QWidget*, const QString&, const QString&) override { return path_; }
+    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return path_; }
+
+private:
+    QString path_;
+};
 
 }  // namespace
 
@@ -77,6 +94,33 @@ int main(int argc, char** argv) {
     scoring::UploadResult result = scoring::upload_scores(g_db, snapshot);
     report("upload (worker's statements)", m, result.stored);
     if (result.stored != typed) std::fprintf(stderr, "stored %d of %d typed rows\n", result.stored, typed);
+
+    // The grid as the upload left it: its stored rows locked, the rest typed.
+    page.load_score_entry_grid();
+    QTemporaryDir dir;
+    WorkbookSeams seams(dir.filePath("scores.xls"));
+    ui::install_seams(&seams);
+    m.restart();
+    page.export_button->click();
+    page.scores_export().wait_until_finished(-1);
+    report("raw-score export (whole run)", m, page.grid->rowCount() - 1);
+    if (seams.last_message != QStringLiteral("恭喜您，导出成功！"))
+        std::fprintf(stderr, "export: %s\n", qPrintable(seams.last_message));
+
+    page.load_score_entry_grid();
+    m.restart();
+    page.import_button->click();
+    report("raw-score import", m, page.grid->rowCount() - 1);
+
+    m.restart();
+    int schools = 0;
+    {
+        ScoreEntryProgressWindow window(QStringLiteral("A"), ScoreEntryPage::state.g_score_entry_progress_filter_category,
+                                        QString());
+        schools = window.grid->rowCount() - 1;
+    }
+    report("progress window (all schools)", m, schools);
+    ui::install_seams(nullptr);
 
     g_db.execute("drop database bench_score_entry");
     return 0;

@@ -232,31 +232,55 @@ UPDATE wq_bmxxb SET
   user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb)
 WHERE yhm = 'xuexiao5';
 
--- A2 with teams of three: 第一实验小学, 育才中学 and 实验中学 each have three
--- or more relay runners, 希望小学 two. The stored ranks, team members, sums
--- and places are what "成绩排名", "统计团体" and "团体排名" give (times in
--- ascending order, by group): running them again changes nothing.
+-- A timed item scored in the competition window or typed in the grid: two
+-- rounds of one time each, the stopwatch filling the "用时" cell. The judge
+-- caipan1 scores 希望小学's two entries; the form's counts follow them.
+INSERT INTO wq_mxxm (lbdm, lbmc, mxxm, xmmc, xmpl, tzbz, xmdyzb, bz, zdbms, zsbms, nnbl, sfynlyq, qsnl, jsnl,
+                     cjtjf, cjs, lc, lrfs, cjbt, cjgs, pmfs, pmfs1, pmfs2, jjbl1, jjbl2, jjbl3,
+                     sftt, hhtt, boytt, girltt, ljxzxm) VALUES
+  ('A', '少儿科技模型竞赛', 'A6', '遥控车计时赛', 'N', 'N', 3,
+   '每人跑两轮，计两轮用时之和，用时少者名次列前。', 4, 0, '', 'N', NULL, NULL,
+   'Y', 2, 2, 3, '第一轮用时,第二轮用时|总用时', 'cj1+cj2', 'cj11 asc', 1, 1, 10, 30, 60,
+   'N', 0, 0, 0, 'N');
+
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, fdy, user3, user4) VALUES
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, '2012-01-05', 14, 'A', 'A6', '吴老师', 0, 0),
+  ('xuexiao4', '孙强', '男', '110102201111110055', 2, '2011-11-11', 15, 'A', 'A6', '吴老师', 1, 0);
+
+UPDATE wq_bmxxb SET user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb)
+WHERE yhm = 'xuexiao4' AND mxlb = 'A';
+
+-- 赵丽 has run her first round; the window offers her the second, 孙强 the first.
+INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, scrq, scyh, sfyx) VALUES
+  ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A6', 12.35, now() - interval 1 day, 'caipan1', 'Y');
+
+-- A2 with teams of three: 第一实验小学 and 实验中学 have three relay runners
+-- each (the item's most per school), 育才中学 and 希望小学 two. The stored
+-- ranks, team members, sums and places are what "删除团体成绩", then
+-- "成绩排名", "统计团体" and "团体排名" give (times in ascending order, by
+-- group): running the last three again changes nothing.
 INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3, user4)
 SELECT yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, 'A2', '', '', fdy, user3, user4 FROM wq_xsbm
 WHERE lbdm = 'A' AND mxxm = 'A1'
-  AND ((yhm = 'xuexiao1' AND user3 IN (1, 2)) OR (yhm = 'xuexiao2' AND user3 IN (10, 11))
-       OR (yhm = 'xuexiao4' AND user3 = 1) OR (yhm = 'xuexiao5' AND user3 = 1));
+  AND ((yhm = 'xuexiao1' AND user3 IN (1, 2)) OR (yhm = 'xuexiao4' AND user3 = 1) OR (yhm = 'xuexiao5' AND user3 = 1));
 
 INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj11, scrq, scyh, sfyx)
 SELECT x.yhm, x.xsxm, x.xb, x.sfzh, x.zb, x.lbdm, x.mxxm, t.cj1, t.cj1, now() - interval 1 day, t.scyh, 'Y'
 FROM wq_xsbm x
 JOIN (SELECT 'xuexiao1' AS yhm, 1 AS user3, 37.5 AS cj1, 'xuexiao1' AS scyh UNION ALL
       SELECT 'xuexiao1', 2, 34.8, 'xuexiao1' UNION ALL
-      SELECT 'xuexiao2', 10, 35.0, 'xuexiao1' UNION ALL
-      SELECT 'xuexiao2', 11, 39.1, 'xuexiao1' UNION ALL
       SELECT 'xuexiao4', 1, 37.8, 'caipan1' UNION ALL
       SELECT 'xuexiao5', 0, 34.1, 'caipan1' UNION ALL
       SELECT 'xuexiao5', 1, 36.9, 'caipan1' UNION ALL
       SELECT 'xuexiao5', 2, 40.2, 'caipan1') t ON t.yhm = x.yhm AND t.user3 = x.user3
 WHERE x.lbdm = 'A' AND x.mxxm = 'A2';
 
--- Ranks by group (小学 three runners, small-list awards; 初中 nine, the
--- eight places) and the members of each school's team.
+UPDATE wq_cjb SET ttpm = 0, ttcj1 = 0, ttcj2 = 0, ttcj3 = 0, ttcj4 = 0, ttcj5 = 0, ttcj6 = 0, ttmch = 0,
+                  ttmc = 0, ttjj = '', ttjjh = 0
+WHERE lbdm = 'A' AND mxxm = 'A2';
+
+-- Ranks by group (小学 three runners, 初中 seven: both small lists) and the
+-- members of each school's team.
 UPDATE wq_cjb c
 JOIN wq_xsbm x ON x.yhm = c.yhm AND x.sfzh = c.sfzh AND x.lbdm = c.lbdm AND x.mxxm = c.mxxm
 JOIN (SELECT 'xuexiao1' AS yhm, 2 AS user3, 1 AS pm, 2 AS jjh, '二等奖' AS jjm, 1 AS ttpm UNION ALL
@@ -264,17 +288,16 @@ JOIN (SELECT 'xuexiao1' AS yhm, 2 AS user3, 1 AS pm, 2 AS jjh, '二等奖' AS jj
       SELECT 'xuexiao1', 1, 3, 0, '', 3 UNION ALL
       SELECT 'xuexiao2', 0, 1, 1, '一等奖', 1 UNION ALL
       SELECT 'xuexiao5', 0, 2, 2, '二等奖', 1 UNION ALL
-      SELECT 'xuexiao2', 10, 3, 2, '二等奖', 2 UNION ALL
-      SELECT 'xuexiao2', 1, 4, 2, '二等奖', 3 UNION ALL
-      SELECT 'xuexiao5', 1, 5, 3, '三等奖', 2 UNION ALL
-      SELECT 'xuexiao4', 1, 6, 3, '三等奖', 1 UNION ALL
-      SELECT 'xuexiao4', 0, 7, 3, '三等奖', 2 UNION ALL
-      SELECT 'xuexiao2', 11, 8, 3, '三等奖', 0 UNION ALL
-      SELECT 'xuexiao5', 2, 9, 0, '', 3) r ON r.yhm = x.yhm AND r.user3 = x.user3
+      SELECT 'xuexiao2', 1, 3, 2, '二等奖', 2 UNION ALL
+      SELECT 'xuexiao5', 1, 4, 3, '三等奖', 2 UNION ALL
+      SELECT 'xuexiao4', 1, 5, 3, '三等奖', 1 UNION ALL
+      SELECT 'xuexiao4', 0, 6, 3, '三等奖', 2 UNION ALL
+      SELECT 'xuexiao5', 2, 7, 0, '', 3) r ON r.yhm = x.yhm AND r.user3 = x.user3
 SET c.pm = r.pm, c.jjh = r.jjh, c.jjm = r.jjm, c.ttpm = r.ttpm
 WHERE c.lbdm = 'A' AND c.mxxm = 'A2';
 
--- The complete teams' sums on their members; 希望小学's two make no team.
+-- The complete teams' sums on their members; the two schools of two make
+-- no team.
 UPDATE wq_cjb c
 JOIN (SELECT zb, yhm, sum(cj11) AS s1, sum(cj12) AS s2, sum(cj13) AS s3, sum(cj14) AS s4, sum(cj15) AS s5,
              sum(cj16) AS s6, sum(pm) AS spm
@@ -284,9 +307,8 @@ SET c.ttcj1 = t.s1, c.ttcj2 = t.s2, c.ttcj3 = t.s3, c.ttcj4 = t.s4, c.ttcj5 = t.
     c.ttmch = t.spm
 WHERE c.lbdm = 'A' AND c.mxxm = 'A2' AND c.ttpm > 0;
 
--- Places: 第一实验小学 alone in 小学; 育才中学 (8) before 实验中学 (16) in 初中.
-UPDATE wq_cjb SET ttmc = if(yhm = 'xuexiao5', 2, 1), ttjj = if(yhm = 'xuexiao5', '二等奖', '一等奖'),
-                  ttjjh = if(yhm = 'xuexiao5', 2, 1)
+-- Places: each group's one team first.
+UPDATE wq_cjb SET ttmc = 1, ttjj = '一等奖', ttjjh = 1
 WHERE lbdm = 'A' AND mxxm = 'A2' AND ttmch <> 0;
 
 UPDATE wq_bmxxb SET

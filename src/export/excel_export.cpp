@@ -121,4 +121,13 @@ bool ExcelExport::wait_until_finished(int timeout_ms) {
     return !running_;
 }
 
+WorkbookRunClaim::WorkbookRunClaim() {
+    bool idle = false;
+    claimed_ = workbook_run.compare_exchange_strong(idle, true);
+}
+
+WorkbookRunClaim::~WorkbookRunClaim() {
+    if (claimed_) workbook_run = false;
+}
+
 }  // namespace exports

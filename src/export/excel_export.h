@@ -91,4 +91,19 @@ private:
     std::thread worker_;
 };
 
+// A workbook run that is not an ExcelExport (the raw-score import, on the
+// GUI thread) holds the same program-wide claim while it uses a workbook.
+// claimed() is false when another run was going: the caller starts nothing.
+class WorkbookRunClaim {
+public:
+    WorkbookRunClaim();
+    ~WorkbookRunClaim();
+    WorkbookRunClaim(const WorkbookRunClaim&) = delete;
+    WorkbookRunClaim& operator=(const WorkbookRunClaim&) = delete;
+    bool claimed() const { return claimed_; }
+
+private:
+    bool claimed_ = false;
+};
+
 }  // namespace exports

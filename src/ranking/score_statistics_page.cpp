@@ -42,11 +42,6 @@ QTreeWidgetItem* chosen_row(const QTreeWidget* list) {
     return rows.isEmpty() ? nullptr : rows.first();
 }
 
-QString group_text(qint64 code, const QString& stored) {
-    const QString name = model::group_code::name_of(code);
-    return name.isEmpty() ? stored : name;
-}
-
 // Sets the header row, the widths (0 hides a column) and centres the header.
 void lay_out_grid(QTableWidget* grid, const QStringList& headers, const QList<int>& widths) {
     set_grid_header(grid, headers);
@@ -155,6 +150,7 @@ ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
     connect(rank_results_button, &QPushButton::clicked, this, &ScoreStatisticsPage::on_rank_results_button_clicked);
     connect(team_results_button, &QPushButton::clicked, this, &ScoreStatisticsPage::on_team_results_button_clicked);
     connect(team_places_button, &QPushButton::clicked, this, &ScoreStatisticsPage::on_team_places_button_clicked);
+    connect_score_edits();
 }
 
 void ScoreStatisticsPage::enter_page() {
@@ -256,7 +252,7 @@ void ScoreStatisticsPage::on_statistics_item_selected() {
             "select distinct zb from wq_xsbm where mxxm=? and yhm in (select yhm from wq_bmxxb) order by zb", {code}));
         group_list->clear();
         add_row(group_list, {"0", QStringLiteral("全部")});
-        for (const db::Row& g : groups) add_row(group_list, {g.text("zb"), group_text(g.integer("zb"), g.text("zb"))});
+        for (const db::Row& g : groups) add_row(group_list, {g.text("zb"), scoring::group_text(g.integer("zb"))});
         group_list->setCurrentItem(group_list->topLevelItem(0));
 
         db::Statement units("select distinct wq_bmxxb.dddw from wq_bmxxb where ");
@@ -409,7 +405,7 @@ void ScoreStatisticsPage::load_individual_results_grid() {
         if (column == 0) {
             cell->setText(QString::number(r.index() + 1));
         } else if (column == 5) {
-            cell->setText(group_text(r.integer("zb"), r.text("zb")));
+            cell->setText(scoring::group_text(r.integer("zb")));
         } else if (column >= first_raw && column < first_composite) {
             cell->setText(model::score_text(r, columns[column]));
             if (locked_row != r.index()) {
@@ -449,7 +445,7 @@ void ScoreStatisticsPage::load_team_results_grid() {
     if (result.ok())
         fill_grid(team_grid, result, {"sfzh", "xsxm", "xb", "xx", "zb", "pm", "ttmch", "ttmc", "ttjj", "yhm"},
                   [](const db::Row& r, int column, QTableWidgetItem* cell) {
-                      if (column == 4) cell->setText(group_text(r.integer("zb"), r.text("zb")));
+                      if (column == 4) cell->setText(scoring::group_text(r.integer("zb")));
                       if (column >= 4) cell->setTextAlignment(Qt::AlignCenter);
                   });
     centre_header(team_grid);

@@ -43,6 +43,7 @@ struct ScoreStatisticsState {
     int g_score_stats_raw_count = 0;
     int g_score_stats_formula_count = 0;
     int g_score_stats_row = 0;  // cursor row of the individual grid, 0 for none
+    int g_team_stats_row = 0;   // row of the team grid last double-clicked, 0 for none
     db::Condition g_score_stats_clear_filter_group;  // wq_cjb.zb
     db::Condition g_score_stats_clear_filter_sex;    // wq_cjb.xb
 };
@@ -153,8 +154,18 @@ public:
     void compute_team_results(int mixed_size, int boys, int girls, const QString& order);
     // "团体排名": places and awards the teams of each group, no question.
     void on_team_places_button_clicked();
+    // One stored result: the edit dialog on the held row (a double-click
+    // holds the clicked row first), the deletion of the held row's record,
+    // and the team dialog on the double-clicked member's team. Each opener
+    // copies what the dialog stored into its own grid.
+    void on_individual_results_grid_double_clicked();
+    void on_edit_selected_score_clicked();
+    void on_delete_selected_score_clicked();
+    void on_team_results_grid_double_clicked();
 
 private:
+    void connect_score_edits();
+    void open_score_edit_dialog();
     void show_individual_results();
     void set_item_chosen(bool chosen);
     void on_sex_chosen(const QString& sex);

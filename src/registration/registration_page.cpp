@@ -12,7 +12,12 @@
 #include "platform/ui/field_tip_balloon.h"
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
+#include "export/excel_export.h"
+#include "registration/entered_students_export.h"
 #include "registration/entry_grid.h"
+#include "registration/entry_store.h"
+#include "registration/participant_dialog.h"
+#include "registration/registration_info_window.h"
 #include "registration/registration_form_print.h"
 #include "registration/registration_period.h"
 
@@ -44,10 +49,6 @@ const char* const kLodgingColumns[8] = {"ldbzsrs", "ldbzsts", "ldgzsrs", "ldgzst
                                         "xsbzsrs", "xsbzsts", "xsgzsrs", "xsgzsts"};
 const char* const kLodgingNames[8] = {"编辑框58", "编辑框61", "编辑框63", "编辑框65",
                                       "编辑框68", "编辑框70", "编辑框73", "编辑框75"};
-
-QString entry_count_text(qint64 participants, qint64 entries) {
-    return QString::number(participants) + QStringLiteral("人（共") + QString::number(entries) + QStringLiteral("项）");
-}
 
 // A box that takes whole numbers only, typed or pasted.
 QLineEdit* whole_number_box(QWidget* parent, const char* name, int x, int y, int w, int limit,
@@ -99,7 +100,8 @@ const std::array<RegistrationPage::GroupRadio, 9>& RegistrationPage::group_radio
     return radios;
 }
 
-RegistrationPage::RegistrationPage(QWidget* parent) : QWidget(parent), print_source(new print::PrintTable) {
+RegistrationPage::RegistrationPage(QWidget* parent)
+    : QWidget(parent), print_source(new print::PrintTable), entered_students_export(new exports::ExcelExport(this)) {
     setObjectName("RegistrationPage");
 
     label(this, QString(), 8, 2, 300, 18, QStringLiteral("1.选择报名竞赛类别："));
@@ -233,6 +235,13 @@ RegistrationPage::RegistrationPage(QWidget* parent) : QWidget(parent), print_sou
     connect(address_default_button, &QPushButton::clicked, this, &RegistrationPage::on_school_address_default_clicked);
     connect(phone_default_button, &QPushButton::clicked, this, &RegistrationPage::on_school_phone_default_clicked);
     connect(print_button, &QPushButton::clicked, this, &RegistrationPage::on_print_registration_form_clicked);
+    connect(add_button, &QPushButton::clicked, this, &RegistrationPage::on_add_participant_clicked);
+    connect(modify_button, &QPushButton::clicked, this, &RegistrationPage::on_modify_participant_clicked);
+    connect(delete_button, &QPushButton::clicked, this, &RegistrationPage::on_delete_participant_clicked);
+    connect(delete_all_button, &QPushButton::clicked, this, &RegistrationPage::on_delete_all_participants_clicked);
+    connect(export_button, &QPushButton::clicked, this, &RegistrationPage::on_export_entered_students_button_clicked);
+    connect(entry_grid, &QTableWidget::cellDoubleClicked, this, &RegistrationPage::on_registration_grid_double_clicked);
+    on_left_press(registration_info_label, [this] { on_registration_info_label_clicked(); });
 }
 
 RegistrationPage::~RegistrationPage() { delete print_source; }
@@ -368,7 +377,7 @@ void RegistrationPage::show_existing_form(const QString& code, const db::Row& fo
         lodging_edits[size_t(i)]->setText(QString::number(form.integer(QString::fromLatin1(kLodgingColumns[i]))));
     for (size_t i = 0; i < radios.size(); ++i)
         if (group_radios()[i].code == ctx.g_reg_group_code) radios[i]->setChecked(true);
-    entry_count_box->setText(entry_count_text(form.integer("csrs"), form.integer("user6")));
+    entry_count_box->setText(registration::entry_count_text(form.integer("csrs"), form.integer("user6")));
 
     ctx.g_participant_list_page_count = model::participant_page_count(form.integer("csrs"));
     ctx.g_participant_list_page = 1;
@@ -466,12 +475,7 @@ void RegistrationPage::on_registration_grid_row_selected() {
 // ---- Form save and delete ----
 
 void RegistrationPage::on_registration_form_confirm_clicked() {
-    if (!check_system_registration_period()) return;
-    if (!chosen_category()) {
-        ui::show_message(kChooseCategory);
-        return;
-    }
-    if (!check_category_registration_period()) return;
+    if (!may_change_entries()) return;
     const QString code = chosen_category_code();
     if (g_registration_context.g_reg_form_mode == 1)
         insert_form(code);
@@ -661,4 +665,138 @@ void RegistrationPage::on_print_registration_form_clicked() {
     }
     registration::lay_out_registration_form(*print_source, form);
     print_source->print_with_preview(entry_grid);
+}
+
+// ---- Entries ----
+
+bool RegistrationPage::may_change_entries() const {
+    if (!check_system_registration_period()) return false;
+    if (!chosen_category()) {
+        ui::show_message(kChooseCategory);
+        return false;
+    }
+    return check_category_registration_period();
+}
+
+int RegistrationPage::chosen_entry_row() const {
+    const int row = state.g_registration_grid_row;
+    return row >= 1 && row < entry_grid->rowCount() ? row : 0;
+}
+
+void RegistrationPage::open_participant_dialog(registration::ParticipantMode mode) {
+    registration::ParticipantDialogInputs inputs;
+    inputs.mode = mode;
+    inputs.category = chosen_category_code();
+    inputs.category_name = chosen_category_name();
+    inputs.school = g_user_name;
+    inputs.context = g_registration_context;
+    inputs.server_now = g_server_now;
+    const int row = chosen_entry_row();
+    if (mode == registration::ParticipantMode::Modify) {
+        QTableWidgetItem* number = entry_grid->item(row, 1);
+        inputs.participant_number = number ? number->text() : QString();
+    }
+    registration::ParticipantDialog dialog(std::move(inputs), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.saved()) return;
+    registration::write_saved_participant(entry_grid, row, g_registration_context.item_columns, *dialog.saved());
+    entry_count_box->setText(registration::entry_count_text(dialog.saved()->csrs, dialog.saved()->user6));
+}
+
+void RegistrationPage::on_add_participant_clicked() {
+    if (!may_change_entries()) return;
+    // At or above the maximum: a maximum lowered after registrations still
+    // holds. A count that cannot be read lets the dialog open.
+    db::Rows form = g_db.query(
+        db::Statement("select csrs from wq_bmxxb where yhm=? and mxlb=?", {g_user_name, chosen_category_code()}));
+    if (form.ok() && form.integer("csrs") >= g_max_participants) {
+        ui::show_message(QStringLiteral("单个类别最多报名人数为") + QString::number(g_max_participants) +
+                         QStringLiteral(",不能再继续报名。"));
+        return;
+    }
+    open_participant_dialog(registration::ParticipantMode::Add);
+}
+
+void RegistrationPage::on_modify_participant_clicked() {
+    if (!check_system_registration_period()) return;
+    if (chosen_entry_row() == 0) {
+        ui::show_message(QStringLiteral("请选择需要修改的运动员！"));
+        return;
+    }
+    if (!chosen_category()) {
+        ui::show_message(kChooseCategory);
+        return;
+    }
+    if (!check_category_registration_period()) return;
+    open_participant_dialog(registration::ParticipantMode::Modify);
+}
+
+void RegistrationPage::on_registration_grid_double_clicked() {
+    if (!may_change_entries()) return;
+    const int row = entry_grid->currentRow();
+    state.g_registration_grid_row = row >= 1 ? row : 0;
+    if (chosen_entry_row() == 0) return;
+    open_participant_dialog(registration::ParticipantMode::Modify);
+}
+
+void RegistrationPage::on_delete_participant_clicked() {
+    if (!may_change_entries()) return;
+    const int row = chosen_entry_row();
+    if (row == 0) {
+        ui::show_message(QStringLiteral("请选择要删除的运动员信息！"));
+        return;
+    }
+    QTableWidgetItem* cell = entry_grid->item(row, 1);
+    const QString number = cell ? cell->text() : QString();
+    if (!ui::ask_ok_cancel(QStringLiteral("是否删除") + chosen_category_name() + QStringLiteral("中，身份证号为：") +
+                           number + QStringLiteral("的所有项目报名吗？")))
+        return;
+    registration::DeleteResult done =
+        registration::delete_participant_entries(g_user_name, chosen_category_code(), number);
+    if (done.outcome == registration::DeleteOutcome::HasScores)
+        ui::show_message(QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!"));
+    if (done.outcome != registration::DeleteOutcome::Deleted) return;
+    ui::show_message(QStringLiteral("删除成功！"));
+    entry_count_box->setText(registration::entry_count_text(*done.counts));
+    // The chosen row number stays; it now names whoever the refilled page
+    // shows there, or none.
+    load_entered_students_page();
+    if (row < entry_grid->rowCount()) entry_grid->setCurrentCell(row, 1);
+    state.g_registration_grid_row = row;
+}
+
+void RegistrationPage::on_delete_all_participants_clicked() {
+    if (!chosen_category()) {
+        ui::show_message(kChooseCategory);
+        return;
+    }
+    if (!check_system_registration_period()) return;
+    if (!check_category_registration_period()) return;
+    if (!ui::ask_ok_cancel(QStringLiteral("是否删除") + chosen_category_name() + QStringLiteral("的所有学生报名吗？")))
+        return;
+    registration::DeleteResult done = registration::delete_all_entries(g_user_name, chosen_category_code());
+    if (done.outcome == registration::DeleteOutcome::HasScores)
+        ui::show_message(QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!"));
+    if (done.outcome != registration::DeleteOutcome::Deleted) return;
+    ui::show_message(QStringLiteral("删除成功！"));
+    entry_grid->setRowCount(1);
+    state.g_registration_grid_row = 0;
+    entry_count_box->setText(registration::entry_count_text(*done.counts));
+}
+
+void RegistrationPage::on_registration_info_label_clicked() {
+    if (!chosen_category()) {
+        ui::show_message(kChooseCategory);
+        return;
+    }
+    RegistrationInfoWindow window(chosen_category_code(), chosen_category_name(), g_user_name, this);
+    window.exec();
+}
+
+void RegistrationPage::on_export_entered_students_button_clicked() {
+    if (!chosen_category()) {
+        ui::show_message(QStringLiteral("请选择模型类别！"));
+        return;
+    }
+    registration::export_entered_students_to_excel(*entered_students_export, g_user_name, chosen_category_code(),
+                                                   this);
 }

@@ -18,8 +18,14 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace exports {
+class ExcelExport;
+}
 namespace print {
 class PrintTable;
+}
+namespace registration {
+enum class ParticipantMode;
 }
 namespace ui {
 class FieldTipBalloon;
@@ -80,6 +86,19 @@ public:
 
     void on_print_registration_form_clicked();
 
+    // Entries: 按钮11 添加, 按钮13 修改 and the grid's double-click open the
+    // participant dialog; 按钮12 删除 and 按钮14 删除全部 delete here.
+    void on_add_participant_clicked();
+    void on_modify_participant_clicked();
+    void on_registration_grid_double_clicked();
+    void on_delete_participant_clicked();
+    void on_delete_all_participants_clicked();
+    void on_registration_info_label_clicked();
+    void on_export_entered_students_button_clicked();
+    // The chosen data row of the entry grid, 0 when none (also a row past
+    // the grid's last).
+    int chosen_entry_row() const;
+
     // The chosen category: the selected row of the category list (nullptr:
     // none), its code (column 0) and name (column 1).
     QTreeWidgetItem* chosen_category() const;
@@ -134,8 +153,15 @@ public:
     QPushButton* next_page_button;    // 下页_按钮17
     ui::FieldTipBalloon* name_tips;
     print::PrintTable* print_source;  // 打印数据源
+    exports::ExcelExport* entered_students_export;  // the registration pair of 按钮19
 
 private:
+    // Opens the participant dialog for the chosen category and writes its
+    // saved row and counts into the grid and the count box.
+    void open_participant_dialog(registration::ParticipantMode mode);
+    // The system period, a chosen category and its period, in this order,
+    // each refusing with its message.
+    bool may_change_entries() const;
     void reset_form();
     void show_existing_form(const QString& code, const db::Row& form, const db::Rows& items);
     void show_no_form(const QString& code, const db::Rows& items);

@@ -108,7 +108,10 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : QWidget(parent) {
     connect(search_button, &QPushButton::clicked, this, &ScoreEntryPage::on_score_entry_search_clicked);
     connect(grid, &QTableWidget::currentCellChanged, this, &ScoreEntryPage::on_score_entry_grid_cursor_moved);
     connect(grid, &QTableWidget::cellDoubleClicked, this, &ScoreEntryPage::grid_double_clicked);
+    connect(this, &ScoreEntryPage::grid_double_clicked, this, &ScoreEntryPage::on_score_entry_grid_double_clicked);
+    connect(competition_button, &QPushButton::clicked, this, &ScoreEntryPage::on_competition_button_clicked);
     connect(upload_button, &QPushButton::clicked, this, &ScoreEntryPage::on_upload_scores_button_clicked);
+    connect_workbook_buttons();
 }
 
 ScoreEntryPage::~ScoreEntryPage() { join_upload(); }

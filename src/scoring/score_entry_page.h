@@ -17,6 +17,13 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QTreeWidget;
+namespace exports {
+class ExcelExport;
+}
+
+namespace scoring {
+struct SavedRound;
+}
 
 // The page's filter conditions, joined with "and" by its grid loader (then
 // the own-unit condition); empty means no restriction. Page entry resets all
@@ -92,7 +99,23 @@ public:
     void on_score_entry_sort_order_selected(int position);
     void on_score_entry_search_clicked();
     void on_score_entry_grid_cursor_moved();
+    // Open the competition window for the grid's current data row, after the
+    // same checks (competition_openers.cpp).
+    void on_score_entry_grid_double_clicked();
+    void on_competition_button_clicked();
+    // Shows a round the window stored in the participant's row, locked.
+    void on_competition_round_saved(const scoring::SavedRound& round);
     void on_upload_scores_button_clicked();
+    // The raw-score workbook: the grid exported on a worker (one workbook run
+    // at a time in the program), and a workbook read back into the grid's
+    // score cells, never into the database.
+    void on_export_entry_scores_button_clicked();
+    void export_entry_scores_to_excel();
+    void on_import_scores_button_clicked();
+    // "请选择竞赛类别！" without a chosen category, else the modal
+    // ScoreEntryProgressWindow of the category.
+    void on_score_entry_progress_button_clicked();
+    exports::ExcelExport& scores_export() const { return *scores_export_; }
 
     // The grid rows with their texts and locks, the column count, the chosen
     // category and item, the user and the held server time, as an upload
@@ -137,12 +160,16 @@ private:
     void apply_entry_mode(int mode);
     void set_sex_filter(const QString& sex);
     void check_all_sexes();
+    void open_competition_window();
     void finish_upload(const scoring::UploadSnapshot& snapshot, const scoring::UploadResult& result);
     void join_upload();
     // The worker: stores the snapshot, then hands the result to the GUI thread.
     void upload_scores_thread(scoring::UploadSnapshot snapshot);
 
+    void connect_workbook_buttons();
+
     SelectionLists lists_;
+    exports::ExcelExport* scores_export_ = nullptr;
     std::atomic<bool> uploading_{false};
     std::thread upload_worker_;
 };

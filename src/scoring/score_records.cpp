@@ -57,4 +57,16 @@ std::optional<double> parse_score(const QString& text) {
     return value;
 }
 
+std::optional<qint64> parse_whole_number(const QString& text) {
+    bool ok = false;
+    qint64 value = QLocale::c().toLongLong(text.trimmed(), &ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+QString group_text(qint64 zb) {
+    const QString name = model::group_code::name_of(zb);
+    return name.isEmpty() ? QString::number(zb) : name;
+}
+
 }  // namespace scoring

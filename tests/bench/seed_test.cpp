@@ -23,7 +23,7 @@ TEST(Seeder, FillsTheDemoCatalogueWithConsistentData) {
         {{7, 50, 3, 50}, 150, 75},
         {{1, 400, 2, 100}, 800, 800},  // one school with 400 participants
         {{3000, 0, 3, 50}, 0, 0},       // accounts only
-        {{4, 10, 9, 0}, 50, 0},         // more items asked than the category has (5)
+        {{4, 10, 9, 0}, 60, 0},         // more items asked than the category has (6)
     };
     for (const auto& c : cases) {
         const bench::DataSetSize& n = c.size;

@@ -27,7 +27,7 @@ TEST_F(DemoPage, CategoryAShowsItsVenueAndItemsAndAnItemFillsTheForm) {
     ASSERT_EQ(column_texts(page->category_list, 0), QStringList({"A"}));
     choose_category("A");
     EXPECT_EQ(column_texts(page->venue_list, 0), QStringList({u("第一实验小学")}));
-    EXPECT_EQ(column_texts(page->item_list, 2), QStringList({"A1", "A2", "A3", "A4", "A5"}));
+    EXPECT_EQ(column_texts(page->item_list, 2), QStringList({"A1", "A2", "A3", "A4", "A5", "A6"}));
     choose_item("A3");
     EXPECT_EQ(page->item_name_box->text(), u("电动船模竞速"));
     EXPECT_TRUE(page->scored_box->isChecked());

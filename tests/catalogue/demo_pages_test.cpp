@@ -76,7 +76,7 @@ TEST_F(DemoPagesTest, TheDemoSchoolSeesItsCompulsoryVenue) {
     EXPECT_TRUE(box->takes_part_radio->isChecked());
     const int yucai = row_of(box->own.schools, u("育才中学"));
     ASSERT_GT(yucai, 0);
-    EXPECT_EQ(cell_text(box->own.schools, yucai, 9), "43");
+    EXPECT_EQ(cell_text(box->own.schools, yucai, 9), "41");
 }
 
 TEST_F(DemoPagesTest, TheSuperUserSeesTheUnitsSchoolsAndTheSettings) {

@@ -560,16 +560,16 @@ protected:
 
 TEST_F(RankingDemo, TheRelayItemRanksFormsTeamsOfThreeAndPlacesThemAsStored) {
     const QStringList stored = a2();
-    ASSERT_EQ(stored.size(), 12);
+    ASSERT_EQ(stored.size(), 10);
     page->enter_page();
     choose_row(page->category_list, "A");
     choose_row(page->item_list, "A2");
     click(page->rank_results_button);
     click(page->team_results_button);
     click(page->team_places_button);
-    EXPECT_EQ(seams.message_texts(), (QStringList{"12", u("统计团体成功！"), u("团体排名成功")}));
+    EXPECT_EQ(seams.message_texts(), (QStringList{"10", u("统计团体成功！"), u("团体排名成功")}));
     EXPECT_EQ(a2(), stored);
     page->results_tab->setCurrentIndex(1);
-    // The three complete teams' nine members.
-    EXPECT_EQ(page->team_grid->rowCount(), 10);
+    // The two complete teams' six members.
+    EXPECT_EQ(page->team_grid->rowCount(), 7);
 }
