@@ -254,13 +254,28 @@ WHERE yhm = 'xuexiao4' AND mxlb = 'A';
 INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, scrq, scyh, sfyx) VALUES
   ('xuexiao4', '赵丽', '女', '110102201201050044', 2, 'A', 'A6', 12.35, now() - interval 1 day, 'caipan1', 'Y');
 
+-- Print reports: the participants of the schools at the demo unit wear
+-- number plates, one per participant in school and number order, so the
+-- order booklet, the check-in sheet and the score record sheet show them;
+-- 第一实验小学's form names its caretaker for the booklet's staff lines.
+UPDATE wq_xsbm
+JOIN (SELECT yhm, sfzh, lpad(row_number() OVER (ORDER BY yhm, sfzh), 4, '0') AS plate
+      FROM (SELECT DISTINCT wq_xsbm.yhm, wq_xsbm.sfzh
+            FROM wq_xsbm JOIN wq_bmxxb ON wq_bmxxb.yhm = wq_xsbm.yhm AND wq_bmxxb.mxlb = wq_xsbm.lbdm
+            WHERE wq_bmxxb.dddw = '第一实验小学') AS person) AS plates
+  ON plates.yhm = wq_xsbm.yhm AND plates.sfzh = wq_xsbm.sfzh
+SET wq_xsbm.user1 = plates.plate
+WHERE wq_xsbm.lbdm = 'A';
+
+UPDATE wq_bmxxb SET byyxm = '陈阿姨', byydh = '13900000005' WHERE yhm = 'xuexiao1' AND mxlb = 'A';
+
 -- A2 with teams of three: 第一实验小学 and 实验中学 have three relay runners
 -- each (the item's most per school), 育才中学 and 希望小学 two. The stored
 -- ranks, team members, sums and places are what "删除团体成绩", then
 -- "成绩排名", "统计团体" and "团体排名" give (times in ascending order, by
 -- group): running the last three again changes nothing.
-INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user3, user4)
-SELECT yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, 'A2', '', '', fdy, user3, user4 FROM wq_xsbm
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user1, user3, user4)
+SELECT yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, 'A2', '', '', fdy, user1, user3, user4 FROM wq_xsbm
 WHERE lbdm = 'A' AND mxxm = 'A1'
   AND ((yhm = 'xuexiao1' AND user3 IN (1, 2)) OR (yhm = 'xuexiao4' AND user3 = 1) OR (yhm = 'xuexiao5' AND user3 = 1));
 

@@ -103,6 +103,8 @@ void MainWindow::build_window() {
     print_reports_page = new PrintReportsPage;
     score_entry_page = new ScoreEntryPage;
     score_statistics_page = new ScoreStatisticsPage;
+    // The check-in sheet export reports its final count on the statistics page.
+    print_reports_page->set_export_progress_label(score_statistics_page->export_progress_label);
     results_publication_page = new ResultsPublicationPage;
     notice_management_page = new NoticeManagementPage;
     account_management_page = new AccountManagementPage;

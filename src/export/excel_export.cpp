@@ -7,6 +7,9 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <cmath>
+#include <limits>
+
 namespace exports {
 
 namespace {
@@ -32,7 +35,19 @@ std::function<void(const QString&)> label_sink(QLabel* label) {
     };
 }
 
+bool fails_its_row(const ExportRow& row) {
+    for (const workbook::Value& v : row)
+        if (const double* d = std::get_if<double>(&v); d && !std::isfinite(*d)) return true;
+    return false;
+}
+
 }  // namespace
+
+workbook::Value running_number(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
+}
 
 QString template_path(WorkbookTemplate t) { return model::program_data_path(template_file_name(t)); }
 
@@ -52,7 +67,7 @@ ExportOutcome write_rows_to_workbook(const QString& path, const QString& templat
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (progress) progress(QStringLiteral("正在导入,请等待,已导出%1条!").arg(i + 1));
-        if (!book.append_row(columns, rows[i])) {
+        if (fails_its_row(rows[i]) || !book.append_row(columns, rows[i])) {
             // The rows before it stay: the workbook is written back on closing.
             book.close();
             ui::show_message(kRowFailed, ui::Icon::Error);

@@ -37,6 +37,11 @@ struct ExportRequest {
     QWidget* dialog_parent = nullptr;
 };
 
+// A running number as the sheet's bare number: the cell's number, or, when
+// the text holds none, a value that fails its row ("导出数据失败！") as the
+// driver refuses a bare word.
+workbook::Value running_number(const QString& text);
+
 // The path of a template in the program's data.
 QString template_path(WorkbookTemplate t);
 

@@ -168,6 +168,13 @@ TEST_F(MainWindowTest, ExitButtonAndARefusedLoginShowNoPage) {
     EXPECT_EQ(refused->centralWidget(), nullptr);
 }
 
+TEST_F(MainWindowTest, TheCheckInSheetExportReportsItsFinalCountOnTheStatisticsPage) {
+    auto w = super_user();
+    ASSERT_NE(w->print_reports_page->export_progress_label(), nullptr);
+    EXPECT_EQ(w->print_reports_page->export_progress_label(), w->score_statistics_page->export_progress_label);
+    EXPECT_EQ(w->print_reports_page->export_progress_label()->objectName(), "ExportProgressLabel");
+}
+
 TEST_F(MainWindowTest, BuildingTheWindowRunsNoPageLoader) {
     category("A", u("甲类"), "Y", QDateTime(QDate(2026, 1, 1), QTime()));
     ScoreEntryPage::filters.g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");

@@ -33,6 +33,9 @@ inline void reset_program_state() {
     DataStatisticsPage::state = {};
     PrintReportsPage::checkin_sheet_filters = {};
     PrintReportsPage::score_record_sheet_filters = {};
+    PrintReportsPage::checkin_sheet_state = {};
+    PrintReportsPage::score_record_sheet_state = {};
+    PrintReportsPage::booklet_state = {};
     CheckInReviewPage::state = {};
     DesignatedUnitsPage::unit_form = {};
     AccountManagementPage::state = {};

@@ -1,0 +1,96 @@
+// The demo data set shows the print pages filled for the account that runs
+// the demo unit: plates in the booklet, entries on both sheets.
+#include "model/login_state.h"
+#include "printing/print_reports_page.h"
+#include "support/program_state.h"
+#include "support/test_db.h"
+#include "support/widgets.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using testing_support::cell_text;
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+bool pick(QTreeWidget* list, const QString& text, int column = 0) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(column) == text) {
+            list->setCurrentItem(list->topLevelItem(i));
+            return true;
+        }
+    return false;
+}
+
+class PrintDemoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        settings_ = new db::ConnectionSettings(testing_support::fresh_database("print_demo"));
+        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
+        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+        testing_support::run_sql_script(*settings_, demo.readAll());
+    }
+    static void TearDownTestSuite() {
+        delete settings_;
+        settings_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(g_db.connect(*settings_));
+        g_user_name = "xuexiao1";
+        g_user_type = "1";
+        g_user_designated_unit = u("第一实验小学");
+    }
+    void TearDown() override { testing_support::reset_program_state(); }
+
+    static db::ConnectionSettings* settings_;
+};
+
+db::ConnectionSettings* PrintDemoTest::settings_ = nullptr;
+
+TEST_F(PrintDemoTest, TheDemoUnitsEntriesShowWithPlatesOnTheBookletAndBothSheets) {
+    PrintReportsPage page;
+    page.enter_page();
+    ASSERT_TRUE(pick(page.booklet_category_list, "A"));
+    EXPECT_GE(page.booklet_school_list->topLevelItemCount(), 3);  // 全部 and two schools
+    ASSERT_TRUE(pick(page.booklet_school_list, "0", 1));
+    testing_support::click(page.booklet_add_athletes_button);
+    QElapsedTimer t;
+    t.start();
+    while (page.booklet_worker_running() && t.elapsed() < 10000) testing_support::process_events();
+    testing_support::process_events();
+    const QString text = page.booklet_text->text();
+    EXPECT_TRUE(text.contains(u("第一实验小学(3)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u("保育员：陈阿姨")));
+    EXPECT_TRUE(text.contains(u("队  员：0001  王小刚(男)    12   0002  张小明(男)    11   "))) << text.toStdString();
+
+    for (int inner : {2, 3}) {
+        SCOPED_TRACE(inner);
+        page.inner_tab->setCurrentIndex(inner);
+        printing::EntrySheetList& sheet = inner == 2 ? *page.checkin_sheet : *page.score_record_sheet;
+        ASSERT_TRUE(pick(sheet.category_list, "A"));
+        ASSERT_TRUE(pick(sheet.item_list, "A1"));
+        EXPECT_GE(sheet.school_combo->count(), 3);
+        if (inner == 2) {
+            EXPECT_GE(page.checkin_grid->rowCount(), 1 + 3 + 24);  // 第一实验小学 and 育才中学
+            EXPECT_EQ(cell_text(page.checkin_grid, 1, 6), u("A1、") + page.checkin_sheet->item_list->currentItem()->text(1));
+        }
+    }
+    const db::Rows plates = g_db.query(db::Statement(
+        "select count(*) as n, count(*) - count(wq_xsbm.user1) as missing from wq_xsbm join wq_bmxxb on wq_bmxxb.yhm=wq_xsbm.yhm "
+        "and wq_bmxxb.mxlb=wq_xsbm.lbdm where wq_bmxxb.dddw=?",
+        {u("第一实验小学")}));
+    ASSERT_TRUE(plates) << plates.error().toStdString();
+    EXPECT_GT(plates.integer("n"), 0);
+    EXPECT_EQ(plates.integer("missing"), 0);
+}
+
+}  // namespace
