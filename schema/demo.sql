@@ -329,3 +329,6 @@ WHERE lbdm = 'A' AND mxxm = 'A2' AND ttmch <> 0;
 UPDATE wq_bmxxb SET
   csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
   user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb);
+
+-- A3's one record is a list of one, which the ranking awards nothing.
+UPDATE wq_cjb SET jjh = 0, jjm = '' WHERE lbdm = 'A' AND mxxm = 'A3';

@@ -546,10 +546,12 @@ protected:
         page = std::make_unique<ScoreStatisticsPage>();
         page->show();
     }
-    QStringList a2() {
+    QStringList results(const QString& item) {
         QStringList out;
-        for (const db::Row& r : admin.query("select yhm,sfzh,pm,jjh,jjm,ttpm,round(ttcj1,6) as s,ttmch,ttmc,ttjj,ttjjh "
-                                            "from wq_cjb where lbdm='A' and mxxm='A2' order by yhm,sfzh")) {
+        for (const db::Row& r :
+             admin.query(db::Statement("select yhm,sfzh,pm,jjh,jjm,ttpm,round(ttcj1,6) as s,ttmch,ttmc,ttjj,ttjjh "
+                                       "from wq_cjb where lbdm='A' and mxxm=? order by yhm,sfzh",
+                                       {item}))) {
             QStringList cells;
             for (int c = 0; c < 11; ++c) cells << r.text(c);
             out << cells.join('|');
@@ -559,7 +561,7 @@ protected:
 };
 
 TEST_F(RankingDemo, TheRelayItemRanksFormsTeamsOfThreeAndPlacesThemAsStored) {
-    const QStringList stored = a2();
+    const QStringList stored = results("A2");
     ASSERT_EQ(stored.size(), 10);
     page->enter_page();
     choose_row(page->category_list, "A");
@@ -568,8 +570,16 @@ TEST_F(RankingDemo, TheRelayItemRanksFormsTeamsOfThreeAndPlacesThemAsStored) {
     click(page->team_results_button);
     click(page->team_places_button);
     EXPECT_EQ(seams.message_texts(), (QStringList{"10", u("统计团体成功！"), u("团体排名成功")}));
-    EXPECT_EQ(a2(), stored);
+    EXPECT_EQ(results("A2"), stored);
     page->results_tab->setCurrentIndex(1);
     // The two complete teams' six members.
     EXPECT_EQ(page->team_grid->rowCount(), 7);
+
+    // A3 is stored as ranked too.
+    const QStringList a3 = results("A3");
+    choose_row(page->item_list, "A3");
+    seams.messages.clear();
+    click(page->rank_results_button);
+    EXPECT_EQ(seams.message_texts(), QStringList{"1"});
+    EXPECT_EQ(results("A3"), a3);
 }
