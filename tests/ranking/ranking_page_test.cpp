@@ -339,6 +339,34 @@ TEST_F(RankingPage, TheOrderSortsTiesCompareTheFirstCompositeScoresFromCj11) {
     EXPECT_EQ(values("pm"), (Values{{"p1", "1"}, {"p2", "1"}, {"p3", "3"}}));
 }
 
+TEST_F(RankingPage, AnItemBeyondOneStatementsPlaceholdersIsWrittenWhole) {
+    // 14,001 records: the writes take two statements of at most 65,535
+    // placeholders (five per record).
+    item({});
+    db::Outcome filled = admin.execute(
+        "insert into wq_cjb (yhm,sfzh,zb,xb,lbdm,mxxm,cj11,sfyx) "
+        "with d (v) as (select 0 union all select 1 union all select 2 union all select 3 union all select 4 "
+        "union all select 5 union all select 6 union all select 7 union all select 8 union all select 9), "
+        "n (i) as (select a.v*10000+b.v*1000+c.v*100+e.v*10+f.v+1 from d a,d b,d c,d e,d f) "
+        "select 's1',lpad(i,5,'0'),1,'M','A','X1',i,'Y' from n where i<=14000");
+    ASSERT_EQ(filled.affected_rows, 14000) << filled.error.toStdString();
+    record("s2", "p0", 1, u("男"), 1);
+    open_item();
+    const quint64 before = g_db.statement_count();
+    page->on_rank_results_button_clicked();
+    // Settings, begin, percentages, read, two writes, commit; the grid.
+    EXPECT_EQ(g_db.statement_count() - before, 7u + 2u);
+    EXPECT_EQ(seams.message_texts(), QStringList{"14001"});
+    db::Rows check = admin.query("select count(*) as n,count(distinct pm) as ranks,min(pm) as first,"
+                                 "max(pm) as last,sum(sfzh=lpad(14001-pm,5,'0')) as in_order from wq_cjb "
+                                 "where xb='M'");
+    EXPECT_EQ(check.integer("ranks"), 14000);
+    EXPECT_EQ(check.integer("first"), 1);
+    EXPECT_EQ(check.integer("last"), 14000);
+    EXPECT_EQ(check.integer("in_order"), 14000);
+    EXPECT_EQ(values("pm").at("p0"), "1");
+}
+
 // Team results -------------------------------------------------------------------
 
 TEST_F(RankingPage, TeamResultsFormMembersAndSumCompleteTeams) {
