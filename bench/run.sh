@@ -19,4 +19,6 @@ trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
 "$top/build/bench/bench_jet" "${JET_ROWS:-10000}"
 "$top/build/bench/bench_access_export" "$dir/mysqld.sock"
 "$top/build/bench/bench_data_statistics" "$dir/mysqld.sock" "${DELAY_MS:-20}"
+"$top/build/bench/bench_award_lists" "$dir/mysqld.sock"
+"$top/build/bench/bench_print_cards" "$dir/mysqld.sock"
 "$top/build/bench/bench_print_reports" "$dir/mysqld.sock"

@@ -269,8 +269,19 @@ WHERE wq_xsbm.lbdm = 'A';
 
 UPDATE wq_bmxxb SET byyxm = '陈阿姨', byydh = '13900000005' WHERE yhm = 'xuexiao1' AND mxlb = 'A';
 
+-- 实验中学's two A2 entrants are ranked after 育才中学's in their group, with
+-- no award, and form the group's second team: the award list leaves them
+-- out, the ranking list and the team award list show them.
+INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj11, pm, jjh, jjm,
+                    ttpm, ttcj1, ttmch, ttmc, ttjj, ttjjh, scrq, scyh, sfyx) VALUES
+  ('xuexiao5', '钱多多', '男', '110102201104120016', 2, 'A', 'A2', 40.1, 40.1, 4, 0, '',
+   1, 83.3, 9, 2, '二等奖', 2, now() - interval 1 day, 'caipan1', 'Y'),
+  ('xuexiao5', '陈洋', '男', '110102201011050038', 2, 'A', 'A2', 43.2, 43.2, 5, 0, '',
+   2, 83.3, 9, 2, '二等奖', 2, now() - interval 1 day, 'caipan1', 'Y');
+
 -- A2 with teams of three: 第一实验小学 and 实验中学 have three relay runners
--- each (the item's most per school), 育才中学 and 希望小学 two. The stored
+-- each (the item's most per school), 育才中学 and 希望小学 two; the rows above
+-- are re-ranked with them. The stored
 -- ranks, team members, sums and places are what "删除团体成绩", then
 -- "成绩排名", "统计团体" and "团体排名" give (times in ascending order, by
 -- group): running the last three again changes nothing.
@@ -285,9 +296,7 @@ FROM wq_xsbm x
 JOIN (SELECT 'xuexiao1' AS yhm, 1 AS user3, 37.5 AS cj1, 'xuexiao1' AS scyh UNION ALL
       SELECT 'xuexiao1', 2, 34.8, 'xuexiao1' UNION ALL
       SELECT 'xuexiao4', 1, 37.8, 'caipan1' UNION ALL
-      SELECT 'xuexiao5', 0, 34.1, 'caipan1' UNION ALL
-      SELECT 'xuexiao5', 1, 36.9, 'caipan1' UNION ALL
-      SELECT 'xuexiao5', 2, 40.2, 'caipan1') t ON t.yhm = x.yhm AND t.user3 = x.user3
+      SELECT 'xuexiao5', 1, 36.9, 'caipan1') t ON t.yhm = x.yhm AND t.user3 = x.user3
 WHERE x.lbdm = 'A' AND x.mxxm = 'A2';
 
 UPDATE wq_cjb SET ttpm = 0, ttcj1 = 0, ttcj2 = 0, ttcj3 = 0, ttcj4 = 0, ttcj5 = 0, ttcj6 = 0, ttmch = 0,
@@ -302,11 +311,11 @@ JOIN (SELECT 'xuexiao1' AS yhm, 2 AS user3, 1 AS pm, 2 AS jjh, '二等奖' AS jj
       SELECT 'xuexiao1', 0, 2, 3, '三等奖', 2 UNION ALL
       SELECT 'xuexiao1', 1, 3, 0, '', 3 UNION ALL
       SELECT 'xuexiao2', 0, 1, 1, '一等奖', 1 UNION ALL
-      SELECT 'xuexiao5', 0, 2, 2, '二等奖', 1 UNION ALL
-      SELECT 'xuexiao2', 1, 3, 2, '二等奖', 2 UNION ALL
-      SELECT 'xuexiao5', 1, 4, 3, '三等奖', 2 UNION ALL
-      SELECT 'xuexiao4', 1, 5, 3, '三等奖', 1 UNION ALL
-      SELECT 'xuexiao4', 0, 6, 3, '三等奖', 2 UNION ALL
+      SELECT 'xuexiao2', 1, 2, 2, '二等奖', 2 UNION ALL
+      SELECT 'xuexiao5', 1, 3, 2, '二等奖', 1 UNION ALL
+      SELECT 'xuexiao4', 1, 4, 3, '三等奖', 1 UNION ALL
+      SELECT 'xuexiao4', 0, 5, 3, '三等奖', 2 UNION ALL
+      SELECT 'xuexiao5', 0, 6, 3, '三等奖', 2 UNION ALL
       SELECT 'xuexiao5', 2, 7, 0, '', 3) r ON r.yhm = x.yhm AND r.user3 = x.user3
 SET c.pm = r.pm, c.jjh = r.jjh, c.jjm = r.jjm, c.ttpm = r.ttpm
 WHERE c.lbdm = 'A' AND c.mxxm = 'A2';

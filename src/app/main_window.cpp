@@ -9,6 +9,7 @@
 #include "app/rights_management_page.h"
 #include "app/website_page.h"
 #include "awards/results_publication_page.h"
+#include "awards/score_statistics_outputs.h"
 #include "catalogue/designated_units_page.h"
 #include "catalogue/item_management_page.h"
 #include "model/code_tables.h"
@@ -103,6 +104,8 @@ void MainWindow::build_window() {
     print_reports_page = new PrintReportsPage;
     score_entry_page = new ScoreEntryPage;
     score_statistics_page = new ScoreStatisticsPage;
+    // The award lists and result exports act on the statistics page's grids.
+    new awards::ScoreStatisticsOutputs(score_statistics_page);
     // The check-in sheet export reports its final count on the statistics page.
     print_reports_page->set_export_progress_label(score_statistics_page->export_progress_label);
     results_publication_page = new ResultsPublicationPage;

@@ -7,8 +7,11 @@
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
 #include "printing/checkin_sheet_print.h"
+#include "printing/credentials.h"
+#include "printing/entry_cards.h"
 #include "printing/order_booklet.h"
 #include "printing/print_sheets.h"
+#include "printing/score_record_sheet.h"
 #include "ranking/data_statistics_page.h"
 
 #include <QComboBox>
@@ -141,6 +144,8 @@ void PrintReportsPage::build_entry_card_page() {
     label(p, QString(), 320, 4, 200, 16, QStringLiteral("参赛运动员："));
     entry_card_grid = grid(p, "高级表格4", 320, 22, 680, 510);
     entry_card_grid->setAccessibleName(QStringLiteral("参赛运动员："));
+    entry_cards = new printing::EntryCards(p, entry_card_category_list, entry_card_school_list, entry_card_grid,
+                                           [this] { setup_entry_card_grid_header(); });
 }
 
 void PrintReportsPage::build_checkin_sheet_page() {
@@ -196,6 +201,7 @@ void PrintReportsPage::build_score_record_sheet_page() {
     label(p, QString(), 256, 4, 200, 16, QStringLiteral("成绩记录表"));
     score_record_grid = grid(p, "成绩记录表__高级表格1", 256, 22, 744, 490);
     score_record_grid->setAccessibleName(QStringLiteral("成绩记录表"));
+    score_record_output = new printing::ScoreRecordSheet(p, score_record_sheet, score_record_grid);
 }
 
 void PrintReportsPage::build_credentials_page() {
@@ -209,6 +215,7 @@ void PrintReportsPage::build_credentials_page() {
                                      QStringLiteral("教练电话")});
     set_list_widths(leader_coach_list, {50, 300, 80, 100, 150, 100, 150});
     referee_box = after_label<QLineEdit>(p, "裁判_编辑框4", QStringLiteral("裁判人员："), 8, 450, 80, 600, 24);
+    credentials = new printing::Credentials(p, credentials_category_combo, leader_coach_list, referee_box);
 }
 
 void PrintReportsPage::enter_page() {
@@ -476,4 +483,4 @@ void PrintReportsPage::on_checkin_export_button_clicked() {
 
 // ---- Score record sheet ----
 
-void PrintReportsPage::load_score_record_sheet_grid() { clear_grid(score_record_grid); }
+void PrintReportsPage::load_score_record_sheet_grid() { score_record_output->load_score_record_sheet_grid(); }

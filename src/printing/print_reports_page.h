@@ -12,6 +12,11 @@
 #include <thread>
 
 class DataStatisticsPage;
+namespace printing {
+class Credentials;
+class EntryCards;
+class ScoreRecordSheet;
+}  // namespace printing
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -104,6 +109,7 @@ public:
     QTreeWidget* entry_card_category_list;  // 模型类别_打印参赛证
     QTreeWidget* entry_card_school_list;    // 参赛学校_打印参赛证
     QTableWidget* entry_card_grid;          // 高级表格4
+    printing::EntryCards* entry_cards;      // its handlers and print
 
     // Check-in sheet.
     printing::EntrySheetList* checkin_sheet;
@@ -118,11 +124,13 @@ public:
     // Score record sheet.
     printing::EntrySheetList* score_record_sheet;
     QTableWidget* score_record_grid;        // 成绩记录表__高级表格1
+    printing::ScoreRecordSheet* score_record_output;  // its grid loader, print and export
 
     // Credentials.
     QComboBox* credentials_category_combo;  // 模型类别_组合框2
     QTreeWidget* leader_coach_list;         // 领队教练_超级列表框1
     QLineEdit* referee_box;                 // 裁判_编辑框4
+    printing::Credentials* credentials;     // its handlers and print
 
     // Check-in sheet grid columns.
     enum CheckinColumn {

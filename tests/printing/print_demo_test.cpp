@@ -1,6 +1,10 @@
 // The demo data set shows the print pages filled for the account that runs
 // the demo unit: plates in the booklet, entries on both sheets.
 #include "model/login_state.h"
+#include "platform/print/preview.h"
+#include "printing/credentials.h"
+#include "printing/entry_cards.h"
+#include "printing/score_record_sheet.h"
 #include "printing/print_reports_page.h"
 #include "support/program_state.h"
 #include "support/test_db.h"
@@ -12,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -91,6 +96,39 @@ TEST_F(PrintDemoTest, TheDemoUnitsEntriesShowWithPlatesOnTheBookletAndBothSheets
     ASSERT_TRUE(plates) << plates.error().toStdString();
     EXPECT_GT(plates.integer("n"), 0);
     EXPECT_EQ(plates.integer("missing"), 0);
+}
+
+TEST_F(PrintDemoTest, TheDemoUnitPrintsARecordSheetCardsAndCredentials) {
+    g_server_now = QDateTime(QDate(2026, 6, 1), QTime(10, 0));
+    QTemporaryDir dir;
+    print::PdfPreviewer previewer(dir.path());
+    PrintReportsPage page;
+    page.enter_page();
+
+    page.inner_tab->setCurrentIndex(3);
+    ASSERT_TRUE(pick(page.score_record_sheet->category_list, "A"));
+    ASSERT_TRUE(pick(page.score_record_sheet->item_list, "A3"));
+    EXPECT_GT(page.score_record_grid->rowCount(), 1);
+    EXPECT_EQ(cell_text(page.score_record_grid, 0, 6), u("第一轮"));
+    testing_support::click(page.score_record_output->print_button);
+    ASSERT_EQ(previewer.shown.size(), 1u);
+    EXPECT_GT(previewer.last().pages, 0);
+
+    page.inner_tab->setCurrentIndex(1);
+    ASSERT_TRUE(pick(page.entry_card_category_list, "A"));
+    ASSERT_TRUE(pick(page.entry_card_school_list, "xuexiao2", 1));
+    EXPECT_EQ(page.entry_card_grid->rowCount(), 26);  // 育才中学's 25 participants
+    testing_support::click(page.entry_cards->print_button);
+    ASSERT_EQ(previewer.shown.size(), 2u);
+    EXPECT_EQ(previewer.last().pages, 4);  // 13 bands, four a page
+
+    page.inner_tab->setCurrentIndex(4);
+    page.credentials_category_combo->setCurrentIndex(0);
+    testing_support::click(page.credentials->generate_button);
+    EXPECT_EQ(page.leader_coach_list->topLevelItemCount(), 2);
+    testing_support::click(page.credentials->print_button);
+    ASSERT_EQ(previewer.shown.size(), 3u);
+    EXPECT_GT(previewer.last().layout.row_count(), 0);
 }
 
 }  // namespace

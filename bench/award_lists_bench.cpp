@@ -1,0 +1,144 @@
+// Times the award list, the score ranking list and the team award list of a
+// 3,000-row statistics grid (100 pages; 2,800 team rows, 100 pages) from the
+// click until the preview shows every page, and the team results export of
+// the 3,000 rows with its statements, on the large data set.
+// Usage: bench_award_lists <socket>
+#include "awards/score_statistics_outputs.h"
+#include "bench/answering_seams.h"
+#include "bench/seed.h"
+#include "export/excel_export.h"
+#include "model/login_state.h"
+#include "platform/print/preview.h"
+#include "ranking/score_statistics_page.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr int kRows = 3000;
+constexpr int kTeamRows = 2800;
+
+// Answers the export's save dialog with a file of the benchmark.
+class SavingSeams : public bench::AnsweringSeams {
+public:
+    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return path; }
+    QString path;
+};
+
+QTreeWidgetItem* row_of(QTreeWidget* list, const QString& code) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == code) return list->topLevelItem(i);
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
+        return 2;
+    }
+    const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    db::ConnectionSettings settings;
+    try {
+        settings = bench::fresh_demo_database(socket, "bench_award_lists");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    {
+        db::Session seeding;
+        if (!seeding.connect(settings)) return 1;
+        bench::SeedResult seeded = bench::seed_data_set(seeding);
+        if (!seeded.ok) {
+            std::fprintf(stderr, "seed: %s\n", qPrintable(seeded.error));
+            return 1;
+        }
+        // The item of the run: 3,000 saved records, every one with an award,
+        // 2,800 of them in teams (one a school).
+        const char* const steps[] = {
+            "update wq_cjb set sfyx='N' where lbdm='A' and mxxm='A1'",
+            "update wq_cjb set sfyx='Y',pm=1,jjh=1,jjm='一等奖',ttmch=0 where lbdm='A' and mxxm='A1' "
+            "order by sfzh limit 3000",
+            "update wq_cjb set ttpm=1,ttcj1=12.35,ttcj2=36,ttmch=1+crc32(yhm)%500,ttmc=1,ttjj='一等奖' "
+            "where lbdm='A' and mxxm='A1' and sfyx='Y' order by sfzh limit 2800",
+        };
+        for (const char* step : steps)
+            if (!seeding.execute(db::Statement(db::Sql::trusted(QString::fromUtf8(step)))).ok) {
+                std::fprintf(stderr, "preparing the item failed\n");
+                return 1;
+            }
+    }
+    if (!g_db.connect(settings)) return 1;
+
+    SavingSeams seams;
+    ui::install_seams(&seams);
+    ScoreStatisticsPage page;
+    auto* outputs = new awards::ScoreStatisticsOutputs(&page);
+    page.resize(1024, 630);
+    page.show();
+    page.enter_page();
+    page.category_list->setCurrentItem(row_of(page.category_list, "A"));
+    page.item_list->setCurrentItem(row_of(page.item_list, "A1"));
+    std::printf("individual grid: %d rows\n", page.individual_grid->rowCount() - 1);
+    page.results_tab->setCurrentIndex(1);
+    std::printf("team grid: %d rows\n", page.team_grid->rowCount() - 1);
+    page.results_tab->setCurrentIndex(0);
+
+    bool all_fast = true;
+    print::DialogPreviewer previewer;
+    print::install_previewer(&previewer);
+    auto time_list = [&](const char* what, QPushButton* button) {
+        QElapsedTimer t;
+        double shown_ms = 0;
+        int pages = 0;
+        previewer.on_shown = [&](QPrintPreviewDialog& dialog) {
+            shown_ms = double(t.nsecsElapsed()) / 1e6;
+            if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) pages = view->pageCount();
+            dialog.reject();
+        };
+        const auto before = g_db.statement_count();
+        t.start();
+        button->click();
+        const auto statements = g_db.statement_count() - before;
+        const bool ok = shown_ms < 3000 && statements == 1 && pages == 100;
+        all_fast = all_fast && ok;
+        std::printf("%-22s %4llu statement(s) %8.1f ms to the preview, %d pages%s\n", what,
+                    (unsigned long long)statements, shown_ms, pages, ok ? "" : "  MISSED");
+    };
+    time_list("award list", page.print_award_list_button);
+    time_list("score ranking list", page.print_ranking_list_button);
+    time_list("team award list", page.print_team_award_list_button);
+    print::install_previewer(nullptr);
+
+    QTemporaryDir dir;
+    seams.path = dir.filePath("team_scores.xls");
+    bench::Measurement m(g_db);
+    page.export_team_scores_button->click();
+    const auto read_statements = m.statements();
+    outputs->team_scores_export.wait_until_finished();
+    std::printf("team results export    %4llu statement(s) %8.1f ms for %d rows: %s\n",
+                (unsigned long long)read_statements, m.ms(), page.individual_grid->rowCount() - 1,
+                qPrintable(seams.last_message));
+    all_fast = all_fast && read_statements == 2;
+
+    g_db.close();
+    ui::install_seams(nullptr);
+    std::printf(all_fast ? "every action within its target\n" : "SOME ACTIONS MISSED THEIR TARGET\n");
+    return all_fast ? 0 : 1;
+}
