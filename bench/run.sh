@@ -10,6 +10,7 @@ trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
 "$top/build/bench/bench_seed" "$dir/mysqld.sock"
 "$top/build/bench/bench_score_statistics" "$dir/mysqld.sock" "${DELAY_MS:-20}"
 "$top/build/bench/bench_registration" "$dir/mysqld.sock"
+"$top/build/bench/bench_review" "$dir/mysqld.sock"
 "$top/build/bench/bench_item_management" "$dir/mysqld.sock"
 "$top/build/bench/bench_score_entry" "$dir/mysqld.sock"
 "$top/build/bench/bench_catalogue" "$dir/mysqld.sock"

@@ -279,6 +279,10 @@ INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj11, pm, jjh, jjm
   ('xuexiao5', '陈洋', '男', '110102201011050038', 2, 'A', 'A2', 43.2, 43.2, 5, 0, '',
    2, 83.3, 9, 2, '二等奖', 2, now() - interval 1 day, 'caipan1', 'Y');
 
+-- 报到审核: 育才中学 has checked in at the designated unit, so xuexiao1 (who
+-- runs it) and admin can print its check-in review form, a page at a time.
+UPDATE wq_bmxxb SET user5 = 'Y' WHERE yhm = 'xuexiao2' AND mxlb = 'A';
+
 -- A2 with teams of three: 第一实验小学 and 实验中学 have three relay runners
 -- each (the item's most per school), 育才中学 and 希望小学 two; the rows above
 -- are re-ranked with them. The stored

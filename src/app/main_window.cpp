@@ -24,6 +24,7 @@
 
 #include <QLabel>
 #include <QTabWidget>
+#include <QLineEdit>
 #include <QTimer>
 
 using controls::label;
@@ -131,6 +132,10 @@ void MainWindow::build_window() {
         {website_page, QStringLiteral("官方网站")},
     };
     for (const auto& [page, caption] : pages) main_tab->addTab(page, caption);
+
+    hidden_query_box = place<QLineEdit>(central, QStringLiteral("HiddenQueryBox"), 0, 0, 10, 10);
+    hidden_query_box->hide();
+    connect(checkin_review_page, &CheckInReviewPage::statement_about_to_run, hidden_query_box, &QLineEdit::setText);
 
     label(central, QStringLiteral("透明标签102"), 8, 706, 152, 16, QStringLiteral("Tovrena"));
     label(central, QStringLiteral("透明标签104"), 404, 706, 152, 16, QStringLiteral("联系电话："));

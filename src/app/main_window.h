@@ -11,6 +11,7 @@ class NoticesPage;
 class PersonalInfoPage;
 class PrintReportsPage;
 class QLabel;
+class QLineEdit;
 class QTabWidget;
 class QTimer;
 class RegistrationPage;
@@ -57,6 +58,9 @@ public:
     QLabel* account_info_label = nullptr;  // AccountInfoLabel (透明标签34)
     QTabWidget* main_tab = nullptr;        // MainTabControl (高级选择夹1)
     QTimer* keep_alive_timer = nullptr;    // 时钟1, KeepAliveTimer
+    // HiddenQueryBox: holds the statement some handlers are about to run;
+    // never shown, never read back.
+    QLineEdit* hidden_query_box = nullptr;
 
     NoticesPage* notices_page = nullptr;
     PersonalInfoPage* personal_info_page = nullptr;

@@ -4,7 +4,10 @@
 #include "model/date_text.h"
 #include "model/login_state.h"
 
+#include "platform/ui/fill.h"
+
 #include <QFont>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include <map>
@@ -126,6 +129,18 @@ bool fill_entry_page(QTableWidget* grid, const QString& school, const QString& c
         write_participant_row(grid, i, offset + i, person, entries[person.sfzh], map);
         ++i;
     }
+    return true;
+}
+
+bool turn_participant_page(PageMove move, QLineEdit* page_box) {
+    model::RegistrationContext& ctx = g_registration_context;
+    controls::Pager pager(model::kParticipantsPerPage, ctx.g_participant_list_page, ctx.g_participant_list_page_count);
+    const bool moved = move == PageMove::Previous ? pager.previous()
+                       : move == PageMove::Next   ? pager.next()
+                                                  : pager.go_to(page_box->text());
+    if (!moved) return false;
+    ctx.g_participant_list_page = pager.page();
+    page_box->setText(QString::number(ctx.g_participant_list_page));
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class QLineEdit;
 class QTableWidget;
 
 // The participant grid that the registration page and the review page share:
@@ -77,5 +78,13 @@ bool fill_entry_page(QTableWidget* grid, const QString& school, const QString& c
 
 // Cuts the grid to its header row and removes all columns.
 void empty_entry_grid(QTableWidget* grid);
+
+// The page moves of both participant grids, on the page counter they share
+// (g_registration_context): back, forward, or to the page typed into the
+// page box (truncated; refused below 1 or past the page count). A move
+// writes the new page into the box and gives true; a refused one changes
+// nothing and gives false. The caller then fills the page.
+enum class PageMove { Previous, Next, Typed };
+bool turn_participant_page(PageMove move, QLineEdit* page_box);
 
 }  // namespace registration

@@ -42,4 +42,23 @@ bool is_past_last_page(const QString& page_text, const QString& page_count_text)
 // operations; the caller prints it.
 void lay_out_registration_form(print::PrintTable& table, const RegistrationFormPrint& form);
 
+// The parts of the printed forms of a registration that the registration
+// and the check-in review form share; `last` is the table's last column.
+// The table's columns for a grid of that many: at least the 9 the form rows
+// need; and their widths: the seven person columns, then the rest sharing
+// the width of the item columns.
+int form_table_columns(int grid_columns);
+void set_form_column_widths(print::PrintTable& table, int columns);
+// Row 1 the title, row 2 the print date and the page line.
+void lay_out_form_heading(print::PrintTable& table, const QString& title, const RegistrationFormPrint& form, int last);
+// "男（a）人（b）天  女（c）人（d）天" of the four lodging counts from `first`.
+QString lodging_text(const std::array<QString, 8>& lodging, int first);
+// Rows 3 to 8: label, value, label, value in blocks of columns 1-2, 3-7,
+// 8 to 8 + label_span - 1 and the rest; the labels bold and centred.
+using FormRows = std::array<std::array<QString, 4>, 6>;
+void lay_out_form_rows(print::PrintTable& table, const FormRows& rows, int label_span, int last);
+// From row 9: the grid rows as shown, header bold and centred, data rows
+// aligned by column.
+void lay_out_grid_rows(print::PrintTable& table, const RegistrationFormPrint& form, int last);
+
 }  // namespace registration

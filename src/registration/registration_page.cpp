@@ -433,38 +433,17 @@ void RegistrationPage::load_entered_students_page() {
                                   g_registration_context.g_participant_list_page, g_registration_context.item_columns);
 }
 
-namespace {
-
-// Turns the shared page counter with the pager's bounds; false when refused.
-template <typename Move>
-bool turn_page(Move move) {
-    model::RegistrationContext& ctx = g_registration_context;
-    controls::Pager pager(model::kParticipantsPerPage, ctx.g_participant_list_page, ctx.g_participant_list_page_count);
-    if (!move(pager)) return false;
-    ctx.g_participant_list_page = pager.page();
-    return true;
-}
-
-}  // namespace
-
 void RegistrationPage::on_registration_prev_page_clicked() {
-    if (!turn_page([](controls::Pager& p) { return p.previous(); })) return;
-    page_box->setText(QString::number(g_registration_context.g_participant_list_page));
-    load_entered_students_page();
+    if (registration::turn_participant_page(registration::PageMove::Previous, page_box)) load_entered_students_page();
 }
 
 void RegistrationPage::on_registration_next_page_clicked() {
-    if (!turn_page([](controls::Pager& p) { return p.next(); })) return;
-    page_box->setText(QString::number(g_registration_context.g_participant_list_page));
-    load_entered_students_page();
+    if (registration::turn_participant_page(registration::PageMove::Next, page_box)) load_entered_students_page();
 }
 
 void RegistrationPage::on_registration_page_number_key_pressed(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != 13) return;
-    const QString typed = page_box->text();
-    if (!turn_page([&typed](controls::Pager& p) { return p.go_to(typed); })) return;
-    page_box->setText(QString::number(g_registration_context.g_participant_list_page));
-    load_entered_students_page();
+    if (registration::turn_participant_page(registration::PageMove::Typed, page_box)) load_entered_students_page();
 }
 
 void RegistrationPage::on_registration_grid_row_selected() {

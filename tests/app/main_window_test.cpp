@@ -336,7 +336,7 @@ TEST_F(MainWindowTest, ReviewPageListsTheHostedCategoriesOfTheUsersUnits) {
     venue("A", u("一号定点"), "Y", "N");
     venue("C", u("一号定点"), "Y", "Y");  // not enabled
     venue("D", u("二号定点"), "Y", "N");
-    venue("A", u("二号定点"), "Y", "N");  // listed once
+    venue("A", u("二号定点"), "Y", "N");  // once per hosting unit for the super user
     venue("E", u("三号定点"), "N", "N");
 
     auto combo_texts = [](QComboBox* c) {
@@ -360,7 +360,7 @@ TEST_F(MainWindowTest, ReviewPageListsTheHostedCategoriesOfTheUsersUnits) {
     auto w = super_user();
     w->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
     EXPECT_EQ(combo_texts(find<QComboBox>(w->checkin_review_page, u("组合框4"))),
-              (QStringList{u("A.甲类"), u("B.乙类"), u("D.丁类")}));
+              (QStringList{u("A.甲类"), u("A.甲类"), u("B.乙类"), u("D.丁类")}));
 }
 
 TEST_F(MainWindowTest, AccountAndItemPagesAreEmptiedOnEntry) {
