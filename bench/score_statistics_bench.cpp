@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const int delay_ms = argc > 2 ? std::atoi(argv[2]) : 20;
     constexpr int kSavedRecords = 2000;
+    constexpr int kRankedRecords = 2000;
 
     db::ConnectionSettings settings;
     try {
@@ -131,7 +132,17 @@ int main(int argc, char** argv) {
         std::printf("seeded %d entries, %d score records; A1: %d saved records\n", seeded.entries, seeded.scores,
                     int(seeding.query("select count(*) as n from wq_cjb where lbdm='A' and mxxm='A1' and sfyx='Y'")
                             .integer("n")));
+        // The item ranked: A3 with exactly 2,000 records, teams of three.
+        qint64 ranked = seeding.query("select count(*) as n from wq_cjb where lbdm='A' and mxxm='A3'").integer("n");
+        seeding.execute(db::Statement("delete from wq_cjb where lbdm='A' and mxxm='A3' order by sfzh desc limit ?",
+                                      {std::max<qint64>(ranked - kRankedRecords, 0)}));
+        seeding.execute("update wq_mxxm set sftt='Y',hhtt=3 where lbdm='A' and mxxm='A3'");
+        std::printf("A3: %d records\n",
+                    int(seeding.query("select count(*) as n from wq_cjb where lbdm='A' and mxxm='A3'").integer("n")));
     }
+    // Changes the item's settings between runs, on a connection of its own.
+    db::Session settings_session;
+    if (!settings_session.connect(settings)) return 1;
 
     QThread relay_thread;
     relay_thread.start();
@@ -157,7 +168,7 @@ int main(int argc, char** argv) {
     page.show();
 
     bool all_fast = true;
-    auto time = [&](const char* what, int max_statements, const std::function<void()>& action) {
+    auto time = [&](const char* what, int max_statements, const std::function<void()>& action, double max_ms = 500) {
         quint64 before = g_db.statement_count();
         QElapsedTimer t;
         t.start();
@@ -165,7 +176,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         const double ms = double(t.nsecsElapsed()) / 1e6;
         const auto statements = g_db.statement_count() - before;
-        const bool ok = ms < 500 && int(statements) <= max_statements;
+        const bool ok = ms < max_ms && int(statements) <= max_statements;
         all_fast = all_fast && ok;
         std::printf("%-34s %5llu statements (at most %d) %8.1f ms%s\n", what, (unsigned long long)statements,
                     max_statements, ms, ok ? "" : "  TOO SLOW");
@@ -180,6 +191,23 @@ int main(int argc, char** argv) {
     time("team page", 1, [&] { page.results_tab->setCurrentIndex(1); });
     time("composite scores + reload", 4, [&] { page.on_compute_composite_scores_clicked(); });
     std::printf("  message: %s\n", qPrintable(seams.last_message));
+
+    // Ranking, teams and places of A3 (2,000 records): settings, begin,
+    // read, write(s), commit; the ranking also reloads the grid (2).
+    page.item_list->setCurrentItem(row_of(page.item_list, "A3"));
+    page.on_compute_composite_scores_clicked();
+    for (int scope = 1; scope <= 3; ++scope) {
+        settings_session.execute(db::Statement("update wq_mxxm set pmfs1=? where lbdm='A' and mxxm='A3'", {scope}));
+        const QByteArray what = QStringLiteral("ranking, scope %1 (2,000 records)").arg(scope).toUtf8();
+        time(what.constData(), 8, [&] { page.on_rank_results_button_clicked(); }, 1000);
+        std::printf("  message: %s\n", qPrintable(seams.last_message));
+    }
+    time("team results (teams of three)", 7, [&] { page.on_team_results_button_clicked(); }, 1000);
+    std::printf("  message: %s\n", qPrintable(seams.last_message));
+    time("team places", 4, [&] { page.on_team_places_button_clicked(); }, 1000);
+    std::printf("  message: %s\n", qPrintable(seams.last_message));
+    page.item_list->setCurrentItem(row_of(page.item_list, "A1"));
+
     time("clear composite scores + reload", 3, [&] { page.on_clear_composite_scores_clicked(); });
     time("clear ranking + reload", 3, [&] { page.on_clear_ranking_clicked(); });
     time("clear team results", 1, [&] { page.on_clear_team_results_clicked(); });

@@ -282,3 +282,66 @@ INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj11, pm, jjh, jjm
 -- 报到审核: 育才中学 has checked in at the designated unit, so xuexiao1 (who
 -- runs it) and admin can print its check-in review form, a page at a time.
 UPDATE wq_bmxxb SET user5 = 'Y' WHERE yhm = 'xuexiao2' AND mxlb = 'A';
+
+-- A2 with teams of three: 第一实验小学 and 实验中学 have three relay runners
+-- each (the item's most per school), 育才中学 and 希望小学 two; the rows above
+-- are re-ranked with them. The stored
+-- ranks, team members, sums and places are what "删除团体成绩", then
+-- "成绩排名", "统计团体" and "团体排名" give (times in ascending order, by
+-- group): running the last three again changes nothing.
+INSERT INTO wq_xsbm (yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, mxxm, xmpl, tzbz, fdy, user1, user3, user4)
+SELECT yhm, xsxm, xb, sfzh, zb, csny, nl, lbdm, 'A2', '', '', fdy, user1, user3, user4 FROM wq_xsbm
+WHERE lbdm = 'A' AND mxxm = 'A1'
+  AND ((yhm = 'xuexiao1' AND user3 IN (1, 2)) OR (yhm = 'xuexiao4' AND user3 = 1) OR (yhm = 'xuexiao5' AND user3 = 1));
+
+INSERT INTO wq_cjb (yhm, xsxm, xb, sfzh, zb, lbdm, mxxm, cj1, cj11, scrq, scyh, sfyx)
+SELECT x.yhm, x.xsxm, x.xb, x.sfzh, x.zb, x.lbdm, x.mxxm, t.cj1, t.cj1, now() - interval 1 day, t.scyh, 'Y'
+FROM wq_xsbm x
+JOIN (SELECT 'xuexiao1' AS yhm, 1 AS user3, 37.5 AS cj1, 'xuexiao1' AS scyh UNION ALL
+      SELECT 'xuexiao1', 2, 34.8, 'xuexiao1' UNION ALL
+      SELECT 'xuexiao4', 1, 37.8, 'caipan1' UNION ALL
+      SELECT 'xuexiao5', 1, 36.9, 'caipan1') t ON t.yhm = x.yhm AND t.user3 = x.user3
+WHERE x.lbdm = 'A' AND x.mxxm = 'A2';
+
+UPDATE wq_cjb SET ttpm = 0, ttcj1 = 0, ttcj2 = 0, ttcj3 = 0, ttcj4 = 0, ttcj5 = 0, ttcj6 = 0, ttmch = 0,
+                  ttmc = 0, ttjj = '', ttjjh = 0
+WHERE lbdm = 'A' AND mxxm = 'A2';
+
+-- Ranks by group (小学 three runners, 初中 seven: both small lists) and the
+-- members of each school's team.
+UPDATE wq_cjb c
+JOIN wq_xsbm x ON x.yhm = c.yhm AND x.sfzh = c.sfzh AND x.lbdm = c.lbdm AND x.mxxm = c.mxxm
+JOIN (SELECT 'xuexiao1' AS yhm, 2 AS user3, 1 AS pm, 2 AS jjh, '二等奖' AS jjm, 1 AS ttpm UNION ALL
+      SELECT 'xuexiao1', 0, 2, 3, '三等奖', 2 UNION ALL
+      SELECT 'xuexiao1', 1, 3, 0, '', 3 UNION ALL
+      SELECT 'xuexiao2', 0, 1, 1, '一等奖', 1 UNION ALL
+      SELECT 'xuexiao2', 1, 2, 2, '二等奖', 2 UNION ALL
+      SELECT 'xuexiao5', 1, 3, 2, '二等奖', 1 UNION ALL
+      SELECT 'xuexiao4', 1, 4, 3, '三等奖', 1 UNION ALL
+      SELECT 'xuexiao4', 0, 5, 3, '三等奖', 2 UNION ALL
+      SELECT 'xuexiao5', 0, 6, 3, '三等奖', 2 UNION ALL
+      SELECT 'xuexiao5', 2, 7, 0, '', 3) r ON r.yhm = x.yhm AND r.user3 = x.user3
+SET c.pm = r.pm, c.jjh = r.jjh, c.jjm = r.jjm, c.ttpm = r.ttpm
+WHERE c.lbdm = 'A' AND c.mxxm = 'A2';
+
+-- The complete teams' sums on their members; the two schools of two make
+-- no team.
+UPDATE wq_cjb c
+JOIN (SELECT zb, yhm, sum(cj11) AS s1, sum(cj12) AS s2, sum(cj13) AS s3, sum(cj14) AS s4, sum(cj15) AS s5,
+             sum(cj16) AS s6, sum(pm) AS spm
+      FROM wq_cjb WHERE lbdm = 'A' AND mxxm = 'A2' AND ttpm > 0 GROUP BY zb, yhm HAVING count(*) = 3) t
+  ON t.zb = c.zb AND t.yhm = c.yhm
+SET c.ttcj1 = t.s1, c.ttcj2 = t.s2, c.ttcj3 = t.s3, c.ttcj4 = t.s4, c.ttcj5 = t.s5, c.ttcj6 = t.s6,
+    c.ttmch = t.spm
+WHERE c.lbdm = 'A' AND c.mxxm = 'A2' AND c.ttpm > 0;
+
+-- Places: each group's one team first.
+UPDATE wq_cjb SET ttmc = 1, ttjj = '一等奖', ttjjh = 1
+WHERE lbdm = 'A' AND mxxm = 'A2' AND ttmch <> 0;
+
+UPDATE wq_bmxxb SET
+  csrs = (SELECT count(DISTINCT sfzh) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb),
+  user6 = (SELECT count(*) FROM wq_xsbm WHERE wq_xsbm.yhm = wq_bmxxb.yhm AND wq_xsbm.lbdm = wq_bmxxb.mxlb);
+
+-- A3's one record is a list of one, which the ranking awards nothing.
+UPDATE wq_cjb SET jjh = 0, jjm = '' WHERE lbdm = 'A' AND mxxm = 'A3';

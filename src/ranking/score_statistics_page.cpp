@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
+#include "ranking/result_runs.h"
 #include "scoring/score_records.h"
 
 #include <QComboBox>
@@ -146,6 +147,9 @@ ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
     connect(clear_team_results_button, &QPushButton::clicked, this, &ScoreStatisticsPage::on_clear_team_results_clicked);
     connect(delete_all_shown_button, &QPushButton::clicked, this,
             &ScoreStatisticsPage::on_delete_all_shown_scores_clicked);
+    connect(rank_results_button, &QPushButton::clicked, this, &ScoreStatisticsPage::on_rank_results_button_clicked);
+    connect(team_results_button, &QPushButton::clicked, this, &ScoreStatisticsPage::on_team_results_button_clicked);
+    connect(team_places_button, &QPushButton::clicked, this, &ScoreStatisticsPage::on_team_places_button_clicked);
     connect_score_edits();
 }
 
@@ -549,4 +553,107 @@ void ScoreStatisticsPage::on_delete_all_shown_scores_clicked() {
     if (!ask_and_run(QStringLiteral("是否真的要删除当前表格中的所有成绩吗?"), remove)) return;
     ui::show_message(QStringLiteral("删除成功！"), ui::Icon::None, this);
     individual_grid->setRowCount(1);
+}
+
+// Ranking and teams -------------------------------------------------------------
+
+namespace {
+
+// An item's stored ranking order that does not parse is never run.
+QString unusable_order_message(const QString& item, const QString& why, const QString& nothing_done) {
+    return QStringLiteral("项目") + item + QStringLiteral("的排名方式不能使用（") + why + QStringLiteral("），") +
+           nothing_done + QStringLiteral("请在项目管理中改正排名方式后再试。");
+}
+
+int whole_number(const db::Rows& row, const char* column) {
+    return int(std::clamp<qint64>(row.integer(column), -1000000, 1000000));
+}
+
+}  // namespace
+
+void ScoreStatisticsPage::on_rank_results_button_clicked() {
+    if (!has_chosen_item()) return;
+    if (!ui::ask_ok_cancel(QStringLiteral("是否要对当前项目：") + item_in_question() + QStringLiteral("，进行排名吗？"), this))
+        return;
+    // Unreadable settings rank nothing: the run ends with a count of 0.
+    db::Rows item = g_db.query(db::Statement("select pmfs,pmfs1,pmfs2 from wq_mxxm where lbdm=? and mxxm=?",
+                                             {state.g_score_stats_category, state.g_score_stats_item}));
+    ranking_progress_label->setText(QStringLiteral("* 正在排名请稍候……"));
+    // The page does not return to the event loop before the run ends.
+    ranking_progress_label->repaint();
+    rank_item_results(item.text("pmfs"), whole_number(item, "pmfs1"), whole_number(item, "pmfs2"));
+}
+
+void ScoreStatisticsPage::rank_item_results(const QString& order_text, int scope, int partition) {
+    if (!has_chosen_item()) {
+        ranking_progress_label->clear();
+        return;
+    }
+    QString why;
+    const std::optional<model::RankingOrder> order = model::parse_ranking_order(order_text, &why);
+    if (!order) {
+        ranking_progress_label->clear();
+        ui::show_message(unusable_order_message(item_in_question(), why, QStringLiteral("没有写入任何排名。")),
+                         ui::Icon::None, this);
+        return;
+    }
+    const ranking::RankingRun run =
+        ranking::rank_item(g_db, state.g_score_stats_category, state.g_score_stats_item, *order, scope, partition);
+    load_individual_results_grid();
+    ranking_progress_label->clear();
+    ui::show_message(QString::number(run.written), ui::Icon::None, this);
+}
+
+void ScoreStatisticsPage::on_team_results_button_clicked() {
+    if (!has_chosen_item()) return;
+    if (!ui::ask_ok_cancel(QStringLiteral("是否要对当前项目：") + item_in_question() + QStringLiteral("，进行团体排名吗？"),
+                           this))
+        return;
+    db::Rows item = g_db.query(db::Statement("select sftt,hhtt,boytt,girltt,pmfs from wq_mxxm where lbdm=? and mxxm=?",
+                                             {state.g_score_stats_category, state.g_score_stats_item}));
+    // Without its settings no team can be formed: a run with sizes 0 would
+    // "complete" an empty team at every school.
+    if (!item.ok() || item.row_count() == 0) return;
+    if (item.text("sftt") == QLatin1String("N")) {
+        ui::show_message(QStringLiteral("当前项目团体成绩无需统计！"), ui::Icon::None, this);
+        return;
+    }
+    compute_team_results(whole_number(item, "hhtt"), whole_number(item, "boytt"), whole_number(item, "girltt"),
+                         item.text("pmfs"));
+}
+
+void ScoreStatisticsPage::compute_team_results(int mixed_size, int boys, int girls, const QString& order_text) {
+    if (!has_chosen_item()) return;
+    const QString none = QStringLiteral("无团体队，统计团体不成功！");
+    // A team of no members is no team.
+    if (mixed_size == 0 && boys + girls == 0) {
+        ui::show_message(none, ui::Icon::None, this);
+        return;
+    }
+    model::RankingOrder order;
+    if (mixed_size != 0) {
+        QString why;
+        std::optional<model::RankingOrder> parsed = model::parse_ranking_order(order_text, &why);
+        if (!parsed) {
+            ui::show_message(unusable_order_message(item_in_question(), why, QStringLiteral("没有统计团体成绩。")),
+                             ui::Icon::None, this);
+            return;
+        }
+        order = *parsed;
+    }
+    const ranking::TeamRun run = ranking::compute_team_results(g_db, state.g_score_stats_category,
+                                                               state.g_score_stats_item, mixed_size, boys, girls, order);
+    ui::show_message(run.teams >= 1 ? QStringLiteral("统计团体成功！") : none, ui::Icon::None, this);
+}
+
+void ScoreStatisticsPage::on_team_places_button_clicked() {
+    if (!has_chosen_item()) return;
+    const ranking::PlacesRun run = ranking::place_teams(g_db, state.g_score_stats_category, state.g_score_stats_item);
+    if (!run.read) return;
+    if (run.records == 0) {
+        ui::show_message(QStringLiteral("无团体单位排名！！！"), ui::Icon::None, this);
+        return;
+    }
+    ui::show_message(run.placed > 0 ? QStringLiteral("团体排名成功") : QStringLiteral("团体排名失败"), ui::Icon::None,
+                     this);
 }

@@ -139,6 +139,21 @@ public:
     // Deletes the records the page's own choices select.
     void on_delete_all_shown_scores_clicked();
 
+    // "成绩排名": asks, reads the item's ranking order, scope and partition,
+    // shows the progress text and ranks. The ranking itself: every record of
+    // the item in a list gets its rank and award in one transaction; then the
+    // grid is reloaded, the progress text cleared and the records written
+    // shown. An order that does not parse writes nothing: a warning names
+    // the item instead of the count.
+    void on_rank_results_button_clicked();
+    void rank_item_results(const QString& order, int scope, int partition);
+    // "统计团体": asks, reads the item's team settings; refuses an item
+    // without team results ("N"), else forms the teams and sums the
+    // complete ones.
+    void on_team_results_button_clicked();
+    void compute_team_results(int mixed_size, int boys, int girls, const QString& order);
+    // "团体排名": places and awards the teams of each group, no question.
+    void on_team_places_button_clicked();
     // One stored result: the edit dialog on the held row (a double-click
     // holds the clicked row first), the deletion of the held row's record,
     // and the team dialog on the double-clicked member's team. Each opener

@@ -35,24 +35,24 @@ TEST_F(AwardDemoTest, RankedItemPrintsItsListsAndExportsItsWorkbooks) {
     QTemporaryDir dir;
     print::PdfPreviewer previewer(dir.path());
     open_item("A", "A2");
-    ASSERT_EQ(page->individual_grid->rowCount(), 7);
+    ASSERT_EQ(page->individual_grid->rowCount(), 11);
 
     click(page->print_award_list_button);
     const print::TableLayout award = previewer.last().layout;
-    EXPECT_EQ(award.row_count(), 4 + 5);  // the four winners; 实验中学's two have no award
+    EXPECT_EQ(award.row_count(), 8 + 5);  // the eight winners; the last of each group has no award
     EXPECT_EQ(award.text(1, 1), u("少儿科技模型竞赛"));
     click(page->print_ranking_list_button);
-    EXPECT_EQ(previewer.last().layout.row_count(), 6 + 5);
+    EXPECT_EQ(previewer.last().layout.row_count(), 10 + 5);
 
     open_team_page();
-    ASSERT_EQ(page->team_grid->rowCount(), 6);
+    ASSERT_EQ(page->team_grid->rowCount(), 7);
     click(page->print_team_award_list_button);
     const print::TableLayout& team = previewer.last().layout;
-    EXPECT_EQ(team.row_count(), 5 + 5);
-    // 育才中学's team of two and 实验中学's team of two, merged per team.
-    EXPECT_EQ(team.block_at(6, 7), (print::Block{6, 7, 2, 1}));
-    EXPECT_EQ(team.block_at(8, 9), (print::Block{8, 9, 2, 1}));
-    EXPECT_EQ(team.text(8, 9), u("二等奖"));
+    EXPECT_EQ(team.row_count(), 6 + 5);
+    // 第一实验小学's team of three and 实验中学's team of three, merged per team.
+    EXPECT_EQ(team.block_at(6, 7), (print::Block{5, 7, 3, 1}));
+    EXPECT_EQ(team.block_at(9, 9), (print::Block{8, 9, 3, 1}));
+    EXPECT_EQ(team.text(8, 9), u("一等奖"));
     EXPECT_EQ(previewer.shown.size(), 3u);
 
     for (QPushButton* b : {page->export_scores_button, page->export_team_scores_button}) {
@@ -65,7 +65,7 @@ TEST_F(AwardDemoTest, RankedItemPrintsItsListsAndExportsItsWorkbooks) {
         process_events();
         EXPECT_EQ(seams.last_message(), u("恭喜您，导出成功！"));
         const QJsonObject book = testing_support::read_with_xlrd(path, false);
-        EXPECT_EQ(book["sheets"].toArray()[0].toObject()["cells"].toArray().size(), 7);
+        EXPECT_EQ(book["sheets"].toArray()[0].toObject()["cells"].toArray().size(), 11);
     }
 }
 
