@@ -1,6 +1,7 @@
 #include "platform/db/session.h"
 #include "support/test_db.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -56,6 +57,21 @@ TEST(HungServer, StatementFailsAfterTheTimeoutInsteadOfHanging) {
     ASSERT_TRUE(session.query("select 1").ok());
 
     ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    // kill() returns before the server's threads have stopped; a statement sent
+    // in that moment could still be answered. Wait until the kernel shows every
+    // thread stopped ("T" after the command name in its stat line).
+    auto all_threads_stopped = [&] {
+        const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(server)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& task : tasks) {
+            const QString stat = read_text(QStringLiteral("/proc/%1/task/%2/stat").arg(server).arg(task));
+            const int after_name = int(stat.lastIndexOf(')'));
+            if (after_name <= 0 || stat.mid(after_name + 2, 1) != "T") return false;
+        }
+        return !tasks.isEmpty();
+    };
+    bool stopped = false;
+    for (int i = 0; i < 500 && !(stopped = all_threads_stopped()); ++i) ::usleep(10000);
+    ASSERT_TRUE(stopped) << "the server did not stop";
     auto pending = std::async(std::launch::async, [&] { return session.query("select now()"); });
     // Far longer than the timeout: only a statement that never returns misses it.
     if (pending.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
