@@ -104,29 +104,49 @@ protected:
         if (!dir.isEmpty()) w->grab().save(dir + "/" + name + ".png");
     }
 
-    // Logs in, opens every visible page and returns the main window.
+    // What the page now shown must not have: a message, a warning, a control
+    // outside the page area. With QELVANT_WALK_DIR set, the window is saved
+    // and the page's Latin captions listed.
+    void check_shown(MainWindow* w, const char* name, const QString& page, const QString& picture) {
+        QWidget* shown = w->main_tab->currentWidget();
+        const std::string where = std::string(name) + " " + page.toStdString();
+        EXPECT_EQ(seams.message_texts(), QStringList()) << where;
+        seams.messages.clear();
+        EXPECT_EQ(g_warnings.join("; ").toStdString(), "") << where;
+        g_warnings.clear();
+        EXPECT_EQ(controls_outside(w->main_tab, shown).join("; ").toStdString(), "") << where;
+        if (!qEnvironmentVariableIsEmpty("QELVANT_WALK_DIR")) {
+            for (const QString& t : latin_captions(shown)) std::printf("latin %s: %s\n", where.c_str(), qPrintable(t));
+            save(w, QString(name) + "-" + picture);
+        }
+    }
+
+    // Logs in, opens every visible page and each page of the tab controls on
+    // it, and returns the main window.
     std::unique_ptr<MainWindow> walk(const char* name, const char* password, int type_position) {
         auto w = log_in(name, password, type_position);
         EXPECT_TRUE(w->ready()) << name;
         if (!w->ready()) return w;
         w->show();
-        const QString dir = qEnvironmentVariable("QELVANT_WALK_DIR");
         QTabWidget* tab = w->main_tab;
         for (int i = 0; i < tab->count(); ++i) {
             if (!tab->isTabVisible(i)) continue;
             tab->setCurrentIndex(i);
             QApplication::processEvents();
-            const QString page = tab->tabText(i);
-            EXPECT_EQ(seams.message_texts(), QStringList()) << name << " " << page.toStdString();
-            seams.messages.clear();
-            EXPECT_EQ(g_warnings.join("; ").toStdString(), "") << name << " " << page.toStdString();
-            g_warnings.clear();
-            EXPECT_EQ(controls_outside(tab, tab->widget(i)).join("; ").toStdString(), "") << name << " " << page.toStdString();
-            if (!dir.isEmpty()) {
-                for (const QString& t : latin_captions(tab->widget(i)))
-                    std::printf("latin %s %s: %s\n", name, qPrintable(page), qPrintable(t));
+            check_shown(w.get(), name, tab->tabText(i), QString::number(i));
+            for (QTabWidget* inner : tab->widget(i)->findChildren<QTabWidget*>()) {
+                if (!inner->isVisibleTo(tab->widget(i))) continue;
+                const int first = inner->currentIndex();
+                for (int j = 0; j < inner->count(); ++j) {
+                    if (j == first || !inner->isTabVisible(j)) continue;
+                    inner->setCurrentIndex(j);
+                    QApplication::processEvents();
+                    check_shown(w.get(), name, tab->tabText(i) + "/" + inner->tabText(j),
+                                QString("%1-%2-%3").arg(i).arg(inner->objectName()).arg(j));
+                }
+                inner->setCurrentIndex(first);
+                QApplication::processEvents();
             }
-            if (!dir.isEmpty()) w->grab().save(dir + "/" + name + "-" + QString::number(i) + ".png");
         }
         return w;
     }
