@@ -194,10 +194,11 @@ void ItemManagementPage::build_category_form() {
 }
 
 void ItemManagementPage::build_item_form() {
-    auto* group = controls::place<QGroupBox>(this, "ItemForm", 4, 208, 1008, 492);
+    // The form fits the main window's page area: its buttons stay reachable.
+    auto* group = controls::place<QGroupBox>(this, "ItemForm", 4, 208, 1008, 416);
     group->setTitle(QStringLiteral("项目设置"));
     item_list = controls::list_view(
-        group, "类别项目_超级列表框2", 8, 20, 992, 150,
+        group, "类别项目_超级列表框2", 8, 20, 992, 120,
         {QStringLiteral("序号"), QStringLiteral("类别代码"), QStringLiteral("项目代码"), QStringLiteral("项目名称"),
          QStringLiteral("有无备注"), QStringLiteral("是否同组"), QStringLiteral("适用组别"), QStringLiteral("报名数"),
          QStringLiteral("年龄要求"), QStringLiteral("出生（起）"), QStringLiteral("出生（止）"),
@@ -208,7 +209,7 @@ void ItemManagementPage::build_item_form() {
     for (int c = 0; c < 19; ++c) item_list->setColumnWidth(c, widths[c]);
     item_list->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    int y = 178;
+    int y = 148;
     item_category_code_box = box_after<QLineEdit>(group, "编辑框27", QStringLiteral("竞赛类别代码"), 8, y, 84, 40);
     item_category_name_box = box_after<QLineEdit>(group, "编辑框28", QStringLiteral("竞赛类别名称"), 140, y, 84, 200);
     for (QLineEdit* box : {item_category_code_box, item_category_name_box}) {
@@ -285,13 +286,13 @@ void ItemManagementPage::build_item_form() {
 
     y += 30;
     controls::label(group, QString(), 8, y, 70, 22, QStringLiteral("竞赛规则："));
-    rules_box = controls::place<QPlainTextEdit>(group, "竞赛规则_编辑框11", 78, y, 700, 80);
+    rules_box = controls::place<QPlainTextEdit>(group, "竞赛规则_编辑框11", 78, y, 700, 54);
     rules_box->setAccessibleName(QStringLiteral("竞赛规则："));
     rules_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    add_item_button = controls::button(group, "项目增加_按钮8", 800, y + 50, 60, 28, QStringLiteral("增加"));
-    modify_item_button = controls::button(group, "项目修改_按钮10", 866, y + 50, 60, 28, QStringLiteral("修改"));
-    delete_item_button = controls::button(group, "项目删除_按钮11", 932, y + 50, 60, 28, QStringLiteral("删除"));
+    add_item_button = controls::button(group, "项目增加_按钮8", 800, y + 26, 60, 28, QStringLiteral("增加"));
+    modify_item_button = controls::button(group, "项目修改_按钮10", 866, y + 26, 60, 28, QStringLiteral("修改"));
+    delete_item_button = controls::button(group, "项目删除_按钮11", 932, y + 26, 60, 28, QStringLiteral("删除"));
 
     tips = new ui::FieldTipBalloon(this);
     tips->attach(score_titles_box,
