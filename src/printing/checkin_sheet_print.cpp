@@ -1,5 +1,6 @@
 #include "printing/checkin_sheet_print.h"
 
+#include "platform/db/gbk_length.h"
 #include "printing/print_setup.h"
 #include "printing/print_sheets.h"
 
@@ -49,7 +50,7 @@ void lay_out_checkin_sheet(print::PrintTable& t, const CheckinSheetPrint& sheet)
         const QStringList& cells = sheet.rows[size_t(r - 1)];
         for (int c = 0; c < kColumns; ++c) {
             QString text = c < cells.size() ? cells[c] : QString();
-            if (c == 6) text = cut_to_gbk_bytes(text, kItemBytes);
+            if (c == 6) text = db::cut_to_gbk_bytes(text, kItemBytes);
             t.set_cell_text(row, c + 1, text);
         }
         format_sheet_entry_row(t, row, kColumns);

@@ -1,5 +1,6 @@
 #include "printing/score_record_sheet.h"
 
+#include "model/code_tables.h"
 #include "model/date_text.h"
 #include "model/login_state.h"
 #include "platform/ui/controls.h"
@@ -131,7 +132,7 @@ void ScoreRecordSheet::load_score_record_sheet_grid() {
     for (const db::Row& row : rows) {
         const int r = row.index() + 1;
         const QString texts[kIdentityColumns] = {QString::number(r), row.text("sfzh"), row.text("xsxm"),
-                                                 row.text("xb"),     row.text("xx"),   group_name_or_digits(row.integer("zb"))};
+                                                 row.text("xb"),     row.text("xx"),   model::group_code::name_or_digits(row.integer("zb"))};
         for (int c = 0; c < kIdentityColumns; ++c) grid_->setItem(r, c, new QTableWidgetItem(texts[c]));
     }
     grid_->setUpdatesEnabled(true);
