@@ -89,7 +89,7 @@ TEST_F(CardsTest, SchoolsAndParticipantsOfTheOwnUnit) {
     open_page();
     go_to(1);
     ASSERT_TRUE(pick(page->entry_card_category_list, "A"));
-    QStringList accounts = list_texts(schools(), 1);
+    QStringList accounts = column_texts(schools(), 1);
     accounts.sort();
     EXPECT_EQ(accounts, QStringList({"s1", "s2", "s3", "s4"}));  // by name; 丙校 has no entry, 外校 another unit
     EXPECT_EQ(schools()->selectedItems().size(), 0);
@@ -118,7 +118,7 @@ TEST_F(CardsTest, SchoolsAndParticipantsOfTheOwnUnit) {
 
     // Another category empties the school list and keeps the grid.
     ASSERT_TRUE(pick(page->entry_card_category_list, "B"));
-    EXPECT_EQ(list_texts(schools(), 1), QStringList({"s4"}));
+    EXPECT_EQ(column_texts(schools(), 1), QStringList({"s4"}));
     EXPECT_EQ(card_grid()->rowCount(), 4);
     ASSERT_TRUE(pick(schools(), "s4", 1));
     EXPECT_EQ(grid_column(1), QStringList({"Z1"}));

@@ -22,19 +22,11 @@
 #include <gtest/gtest.h>
 
 using testing_support::cell_text;
+using testing_support::pick;
 
 namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
-bool pick(QTreeWidget* list, const QString& text, int column = 0) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(column) == text) {
-            list->setCurrentItem(list->topLevelItem(i));
-            return true;
-        }
-    return false;
-}
 
 class PrintDemoTest : public ::testing::Test {
 protected:

@@ -67,25 +67,6 @@ protected:
     }
     void go_to(int inner) { page->inner_tab->setCurrentIndex(inner); }
 
-    // A user's choice of the row whose column holds text.
-    static bool pick(QTreeWidget* list, const QString& text, int column = 0) {
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(column) == text) {
-                list->setCurrentItem(list->topLevelItem(i));
-                return true;
-            }
-        return false;
-    }
-    static QStringList list_texts(QTreeWidget* list, int c) {
-        QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(c);
-        return out;
-    }
-    static QStringList combo_texts(QComboBox* combo) {
-        QStringList out;
-        for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
-        return out;
-    }
     // One column of the check-in grid, data rows only.
     QStringList column(int c) const {
         QStringList out;

@@ -134,7 +134,7 @@ TEST_F(ScoreRecordSheetTest, ChoiceSequencesListTheOwnUnitsEntries) {
     EXPECT_EQ(numbers(), QStringList({"A1", "A2", "C1", "B1"}));
     // An account that runs no unit sees the items but no entries.
     open_item(QString());
-    EXPECT_EQ(list_texts(list().item_list, 0), QStringList({"I1"}));  // scored items only
+    EXPECT_EQ(column_texts(list().item_list, 0), QStringList({"I1"}));  // scored items only
     EXPECT_EQ(combo_texts(list().school_combo), QStringList({u("全部")}));
     EXPECT_EQ(grid()->rowCount(), 1);
     // The server gone: the grid keeps its header row alone.

@@ -613,10 +613,6 @@ TEST_F(CompetitionDemoTest, TheJudgeTimesBothRoundsOfTheDemosTimedItem) {
     g_user_name = "caipan1";
     ScoreEntryPage page;
     page.enter_page();
-    auto pick = [](QTreeWidget* list, const QString& code) {
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0) == code) list->setCurrentItem(list->topLevelItem(i));
-    };
     pick(page.category_list, "A");
     pick(page.item_list, "A6");
     ASSERT_TRUE(page.competition_button->isEnabled());

@@ -52,8 +52,7 @@ TEST_F(ScoreEntryDemoTest, DemoUnitSeesItsSchoolsProgressAndExportsItsItem) {
     EXPECT_TRUE(schools.contains(u("第一实验小学")));
     EXPECT_GT(missing, 0);  // the demo leaves entries to score
 
-    for (int i = 0; i < page.item_list->topLevelItemCount(); ++i)
-        if (page.item_list->topLevelItem(i)->text(0) == "A1") page.item_list->setCurrentItem(page.item_list->topLevelItem(i));
+    testing_support::pick(page.item_list, "A1");
     const int n = page.grid->rowCount() - 1;
     ASSERT_GT(n, 0);
     QTemporaryDir dir;

@@ -65,4 +65,19 @@ QStringList column_texts(QTreeWidget* list, int column) {
     return out;
 }
 
+QStringList combo_texts(QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+    return out;
+}
+
+bool pick(QTreeWidget* list, const QString& text, int column) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(column) == text) {
+            list->setCurrentItem(list->topLevelItem(i));
+            return true;
+        }
+    return false;
+}
+
 }  // namespace testing_support
