@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -32,9 +31,7 @@ class PrintDemoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         settings_ = new db::ConnectionSettings(testing_support::fresh_database("print_demo"));
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        testing_support::run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
     static void TearDownTestSuite() {
         delete settings_;

@@ -23,7 +23,6 @@
 
 #include <thread>
 
-#include <QFile>
 
 namespace {
 
@@ -603,9 +602,7 @@ protected:
 };
 
 TEST_F(CompetitionDemoTest, TheJudgeTimesBothRoundsOfTheDemosTimedItem) {
-    QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    run_sql_script(*settings_, demo.readAll());
+    testing_support::load_demo_data(*settings_);
     ASSERT_TRUE(g_db.connect(*settings_));
     QTemporaryDir folder;
     print::PdfTextJobs jobs(folder.path());

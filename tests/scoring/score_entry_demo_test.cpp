@@ -7,7 +7,6 @@
 #include "scoring/score_entry_progress_window.h"
 #include "xlrd_json.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -22,9 +21,7 @@ class ScoreEntryDemoTest : public AppFixture {
 protected:
     static void SetUpTestSuite() {
         make_database("score_entry_demo");
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
     static void TearDownTestSuite() { drop_database(); }
     // The demo's rows stay: the fixture would empty every table.
