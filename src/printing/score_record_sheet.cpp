@@ -58,20 +58,17 @@ void lay_out_score_record_sheet(print::PrintTable& t, const ScoreRecordSheetPrin
                                    QStringLiteral("     定点单位(盖章)：") + sheet.designated_unit,
                                titles};
     const bool partial_last_page = n % kSheetRowsPerPage != 0;
-    for (int r = 1; r <= n; ++r) {
-        const int p = (r - 1) / kSheetRowsPerPage, m = (r - 1) % kSheetRowsPerPage + 1;
-        const int top = kSheetTableRowsPerPage * p;
-        if (m == 1) lay_out_sheet_heading(t, top, heading);
-        const int row = top + 4 + m;
-        const QStringList& cells = sheet.rows[size_t(r - 1)];
+    lay_out_sheet_entries(t, n, heading, [&](int row, int index, bool ends_page) {
+        const QStringList& cells = sheet.rows[size_t(index)];
         for (int c = 0; c < ScoreRecordSheet::kIdentityColumns; ++c)
             t.set_cell_text(row, c + 1, c < cells.size() ? cells[c] : QString());
         format_sheet_entry_row(t, row, ScoreRecordSheet::kIdentityColumns);
         t.set_bold(row, 3, 1, 1, 1);
-        if (m == kSheetRowsPerPage || r == n)
+        if (ends_page)
             write_sheet_footer(t, row + 1,
-                               score_record_sheet_footer(sheet.choice, r == n && partial_last_page, sheet.print_date));
-    }
+                               score_record_sheet_footer(sheet.choice, index == n - 1 && partial_last_page,
+                                                         sheet.print_date));
+    });
 }
 
 ScoreRecordSheet::ScoreRecordSheet(QWidget* page, EntrySheetList* list, QTableWidget* grid)
