@@ -28,11 +28,7 @@ protected:
 
     QTreeWidget* schools() { return page->entry_card_school_list; }
     QTableWidget* card_grid() { return page->entry_card_grid; }
-    QStringList grid_column(int c) {
-        QStringList out;
-        for (int r = 1; r < card_grid()->rowCount(); ++r) out << cell_text(card_grid(), r, c);
-        return out;
-    }
+    QStringList grid_column(int c) { return grid_column_texts(card_grid(), c); }
     void open_school(const QString& account) {
         open_page();
         go_to(1);

@@ -68,11 +68,7 @@ protected:
     void go_to(int inner) { page->inner_tab->setCurrentIndex(inner); }
 
     // One column of the check-in grid, data rows only.
-    QStringList column(int c) const {
-        QStringList out;
-        for (int r = 1; r < page->checkin_grid->rowCount(); ++r) out << cell_text(page->checkin_grid, r, c);
-        return out;
-    }
+    QStringList column(int c) const { return grid_column_texts(page->checkin_grid, c); }
     printing::EntrySheetList& sheet() { return *page->checkin_sheet; }
     // Category A, then the item, on the check-in sheet page.
     void open_checkin_item(const QString& mxxm = "I1", const QString& unit = kUnit) {

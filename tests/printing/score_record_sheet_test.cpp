@@ -38,11 +38,7 @@ protected:
     printing::EntrySheetList& list() { return *page->score_record_sheet; }
     printing::ScoreRecordSheet& output() { return *page->score_record_output; }
     QTableWidget* grid() { return page->score_record_grid; }
-    QStringList numbers() {
-        QStringList out;
-        for (int r = 1; r < grid()->rowCount(); ++r) out << cell_text(grid(), r, 1);
-        return out;
-    }
+    QStringList numbers() { return grid_column_texts(grid(), 1); }
     QStringList header() {
         QStringList out;
         for (int c = 0; c < grid()->columnCount(); ++c) out << cell_text(grid(), 0, c);

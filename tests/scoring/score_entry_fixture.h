@@ -79,11 +79,7 @@ protected:
     }
 
     // The texts of one grid column, data rows only.
-    QStringList column(int c) const {
-        QStringList out;
-        for (int r = 1; r < page->grid->rowCount(); ++r) out << cell_text(page->grid, r, c);
-        return out;
-    }
+    QStringList column(int c) const { return grid_column_texts(page->grid, c); }
     QStringList numbers() const { return column(ScoreEntryPage::kNumberColumn); }
 
     std::unique_ptr<ScoreEntryPage> page;

@@ -43,6 +43,12 @@ QString cell_text(QTableWidget* grid, int row, int column) {
     return it ? it->text() : QString();
 }
 
+QStringList grid_column_texts(QTableWidget* grid, int column) {
+    QStringList out;
+    for (int r = 1; r < grid->rowCount(); ++r) out << cell_text(grid, r, column);
+    return out;
+}
+
 QColor cell_background(QTableWidget* grid, int row, int column) {
     if (!grid) return {};
     QTableWidgetItem* it = grid->item(row, column);

@@ -31,6 +31,8 @@ void click(QAbstractButton* button);
 // Chooses a combo entry by index, as the user's selection does.
 void choose(QComboBox* combo, int index);
 QString cell_text(QTableWidget* grid, int row, int column);
+// One column of a grid whose row 0 is the header: the data rows' texts.
+QStringList grid_column_texts(QTableWidget* grid, int column);
 QColor cell_background(QTableWidget* grid, int row, int column);
 // A list's rows, top to bottom.
 QStringList row_texts(QListWidget* list);
