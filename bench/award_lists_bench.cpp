@@ -5,6 +5,7 @@
 // Usage: bench_award_lists <socket>
 #include "awards/score_statistics_outputs.h"
 #include "bench/answering_seams.h"
+#include "bench/lists.h"
 #include "bench/seed.h"
 #include "export/excel_export.h"
 #include "model/login_state.h"
@@ -12,7 +13,6 @@
 #include "ranking/score_statistics_page.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -23,25 +23,11 @@
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <exception>
 
 namespace {
 
 constexpr int kRows = 3000;
 constexpr int kTeamRows = 2800;
-
-// Answers the export's save dialog with a file of the benchmark.
-class SavingSeams : public bench::AnsweringSeams {
-public:
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return path; }
-    QString path;
-};
-
-QTreeWidgetItem* row_of(QTreeWidget* list, const QString& code) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == code) return list->topLevelItem(i);
-    return nullptr;
-}
 
 }  // namespace
 
@@ -55,20 +41,11 @@ int main(int argc, char** argv) {
     }
     const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(socket, "bench_award_lists");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
     {
         db::Session seeding;
-        if (!seeding.connect(settings)) return 1;
-        bench::SeedResult seeded = bench::seed_data_set(seeding);
-        if (!seeded.ok) {
-            std::fprintf(stderr, "seed: %s\n", qPrintable(seeded.error));
-            return 1;
-        }
+        bench::SeedResult seeded = bench::open_seeded_database(seeding, socket, "bench_award_lists");
+        if (!seeded.ok) return 1;
+        settings = seeded.settings;
         // The item of the run: 3,000 saved records, every one with an award,
         // 2,800 of them in teams (one a school).
         const char* const steps[] = {
@@ -86,15 +63,15 @@ int main(int argc, char** argv) {
     }
     if (!g_db.connect(settings)) return 1;
 
-    SavingSeams seams;
+    bench::AnsweringSeams seams;
     ui::install_seams(&seams);
     ScoreStatisticsPage page;
     auto* outputs = new awards::ScoreStatisticsOutputs(&page);
     page.resize(1024, 630);
     page.show();
     page.enter_page();
-    page.category_list->setCurrentItem(row_of(page.category_list, "A"));
-    page.item_list->setCurrentItem(row_of(page.item_list, "A1"));
+    page.category_list->setCurrentItem(bench::row_of(page.category_list, "A"));
+    page.item_list->setCurrentItem(bench::row_of(page.item_list, "A1"));
     std::printf("individual grid: %d rows\n", page.individual_grid->rowCount() - 1);
     page.results_tab->setCurrentIndex(1);
     std::printf("team grid: %d rows\n", page.team_grid->rowCount() - 1);
@@ -104,22 +81,21 @@ int main(int argc, char** argv) {
     print::DialogPreviewer previewer;
     print::install_previewer(&previewer);
     auto time_list = [&](const char* what, QPushButton* button) {
-        QElapsedTimer t;
         double shown_ms = 0;
         int pages = 0;
+        bench::Measurement m(g_db);
         previewer.on_shown = [&](QPrintPreviewDialog& dialog) {
-            shown_ms = double(t.nsecsElapsed()) / 1e6;
+            shown_ms = m.ms();
             if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) pages = view->pageCount();
             dialog.reject();
         };
-        const auto before = g_db.statement_count();
-        t.start();
+        m.restart();
         button->click();
-        const auto statements = g_db.statement_count() - before;
+        const auto statements = m.statements();
         const bool ok = shown_ms < 3000 && statements == 1 && pages == 100;
         all_fast = all_fast && ok;
         std::printf("%-22s %4llu statement(s) %8.1f ms to the preview, %d pages%s\n", what,
-                    (unsigned long long)statements, shown_ms, pages, ok ? "" : "  MISSED");
+                    statements, shown_ms, pages, ok ? "" : "  MISSED");
     };
     time_list("award list", page.print_award_list_button);
     time_list("score ranking list", page.print_ranking_list_button);
@@ -127,7 +103,7 @@ int main(int argc, char** argv) {
     print::install_previewer(nullptr);
 
     QTemporaryDir dir;
-    seams.path = dir.filePath("team_scores.xls");
+    seams.save_path = dir.filePath("team_scores.xls");
     bench::Measurement m(g_db);
     page.export_team_scores_button->click();
     const auto read_statements = m.statements();

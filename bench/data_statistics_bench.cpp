@@ -7,6 +7,8 @@
 // (measured + 20 ms x statements), which is what a school's connection to a
 // distant server costs.
 // Usage: bench_data_statistics <socket> [delay_ms]
+#include "bench/answering_seams.h"
+#include "bench/lists.h"
 #include "bench/seed.h"
 #include "export/excel_export.h"
 #include "model/login_state.h"
@@ -16,7 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -24,46 +25,19 @@
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <exception>
 #include <functional>
 
 namespace {
 
-// Answers every dialog without showing it: OK, the start number 1, a file in
-// the benchmark's folder.
-class AnsweringSeams : public ui::Seams {
-public:
-    void message(QWidget*, const QString& text, ui::Icon) override { last = text; }
-    bool question(QWidget*, const QString&) override { return true; }
-    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return save_path; }
-    QString masked_input(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override { return 1; }
-    void open_url(const QString&) override {}
-    void exit_program(int) override {}
-    QString last;
-    QString save_path;
-};
-
 int delay_ms = 20;
 
 void measure(const char* what, const std::function<void()>& action) {
-    quint64 before = g_db.statement_count();
-    QElapsedTimer t;
-    t.start();
+    bench::Measurement m(g_db);
     action();
-    double ms = double(t.nsecsElapsed()) / 1e6;
-    quint64 statements = g_db.statement_count() - before;
+    const double ms = m.ms();
+    const unsigned long long statements = m.statements();
     std::printf("%-44s %6llu statements %9.1f ms  %9.1f ms with %d ms a round trip\n", what,
-                (unsigned long long)statements, ms, ms + double(statements) * delay_ms, delay_ms);
-}
-
-void select_row(QTreeWidget* list, int column, const QString& text) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(column) == text) {
-            list->setCurrentItem(list->topLevelItem(i));
-            return;
-        }
+                statements, ms, ms + double(statements) * delay_ms, delay_ms);
 }
 
 }  // namespace
@@ -77,24 +51,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc > 2) delay_ms = std::atoi(argv[2]);
-    db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_data_statistics");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    if (!g_db.connect(settings)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-        return 1;
-    }
-    bench::SeedResult seeded = bench::seed_data_set(g_db);
-    if (!seeded.ok) {
-        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
-        return 1;
-    }
+    if (!bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_data_statistics").ok) return 1;
     QTemporaryDir dir;
-    AnsweringSeams seams;
+    bench::AnsweringSeams seams;
+    seams.integer_answer = 1;  // the start number
     seams.save_path = dir.filePath("entries.xls");
     ui::install_seams(&seams);
     g_user_type = "3";
@@ -108,26 +68,26 @@ int main(int argc, char** argv) {
     auto* grid = page.findChild<QTableWidget*>("DataStatsEntryGrid");
 
     measure("enter the page", [&] { page.load_data_statistics_page(); });
-    measure("choose \"全部\" (all entries in the grid)", [&] { select_row(categories, 0, QStringLiteral("全部")); });
+    measure("choose \"全部\" (all entries in the grid)", [&] { bench::pick(categories, QStringLiteral("全部")); });
     std::printf("%44s %d grid rows, %d schools\n", "", grid->rowCount() - 1, schools->topLevelItemCount());
-    measure("choose category A", [&] { select_row(categories, 0, "A"); });
+    measure("choose category A", [&] { bench::pick(categories, "A"); });
     measure("choose an item", [&] {
         if (items->topLevelItemCount() > 1) items->setCurrentItem(items->topLevelItem(1));
     });
     measure("choose a school", [&] { schools->setCurrentItem(schools->topLevelItem(0)); });
     measure("choose the sex 男", [&] { page.findChild<QAbstractButton*>(QStringLiteral("数据统计_单选框2"))->click(); });
 
-    select_row(categories, 0, QStringLiteral("全部"));
+    bench::pick(categories, QStringLiteral("全部"));
     measure("export the entries of \"全部\" (read, then write)", [&] {
         page.on_export_data_statistics_entries_button_clicked();
         while (exports::ExcelExport::workbook_run_going()) QApplication::processEvents();
         QApplication::processEvents();
     });
-    if (seams.last != QStringLiteral("恭喜您，导出成功！")) std::fprintf(stderr, "export: %s\n", qPrintable(seams.last));
+    if (seams.last_message != QStringLiteral("恭喜您，导出成功！")) std::fprintf(stderr, "export: %s\n", qPrintable(seams.last_message));
 
-    select_row(categories, 0, "A");
+    bench::pick(categories, "A");
     measure("number plates of category A", [&] { page.on_generate_number_plates_clicked(); });
-    std::printf("%44s %s\n", "", qPrintable(seams.last));
+    std::printf("%44s %s\n", "", qPrintable(seams.last_message));
 
     EntryStatisticsChoices choices = page.entry_statistics_choices();
     std::unique_ptr<EntryStatisticsWindow> window;

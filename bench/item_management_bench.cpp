@@ -5,12 +5,12 @@
 // the number of venues or items, and its mean wall time.
 // Usage: item_management_bench <socket> [repetitions]
 #include "bench/answering_seams.h"
+#include "bench/lists.h"
 #include "bench/seed.h"
 #include "catalogue/item_management_page.h"
 #include "catalogue/unit_picker_dialog.h"
 #include "model/login_state.h"
 #include "platform/ui/gbk_line_edit.h"
-#include "bench/answering_seams.h"
 #include "platform/ui/seams.h"
 
 #include <QApplication>
@@ -53,12 +53,7 @@ bool add_large_category(db::Session& s) {
 }
 
 void select_row(QTreeWidget* list, int column, const QString& text) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(column) == text) {
-            list->setCurrentItem(list->topLevelItem(i));
-            return;
-        }
-    std::fprintf(stderr, "no row %s\n", qPrintable(text));
+    if (!bench::pick(list, text, column)) std::fprintf(stderr, "no row %s\n", qPrintable(text));
 }
 
 // Runs the action `repetitions` times (prepare runs before each, untimed

@@ -5,6 +5,7 @@
 // dialog has laid out every page.
 // Usage: bench_print_cards <socket>
 #include "bench/answering_seams.h"
+#include "bench/lists.h"
 #include "bench/seed.h"
 #include "model/login_state.h"
 #include "platform/print/preview.h"
@@ -37,15 +38,6 @@ void measure(const char* what, const std::function<void()>& action) {
     bench::Measurement m(g_db);
     action();
     report(what, m);
-}
-
-bool pick(QTreeWidget* list, const QString& text, int column = 0) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(column) == text) {
-            list->setCurrentItem(list->topLevelItem(i));
-            return true;
-        }
-    return false;
 }
 
 // A print from the click until the preview shows all its pages.
@@ -95,7 +87,7 @@ int main(int argc, char** argv) {
     // Record sheet: item and group choices until about 3,000 entries list.
     page.inner_tab->setCurrentIndex(3);
     printing::EntrySheetList& sheet = *page.score_record_sheet;
-    measure("record sheet: choose the category", [&] { pick(sheet.category_list, "A"); });
+    measure("record sheet: choose the category", [&] { bench::pick(sheet.category_list, "A"); });
     measure("record sheet: choose the item", [&] { sheet.item_list->setCurrentItem(sheet.item_list->topLevelItem(0)); });
     std::printf("%46s %d entries\n", "", page.score_record_grid->rowCount() - 1);
     if (sheet.group_list->topLevelItemCount() > 1)
@@ -113,8 +105,8 @@ int main(int argc, char** argv) {
 
     // Entry cards of the school of 800 participants.
     page.inner_tab->setCurrentIndex(1);
-    measure("entry cards: choose the category", [&] { pick(page.entry_card_category_list, "A"); });
-    measure("entry cards: choose the school of 800", [&] { pick(page.entry_card_school_list, big, 1); });
+    measure("entry cards: choose the category", [&] { bench::pick(page.entry_card_category_list, "A"); });
+    measure("entry cards: choose the school of 800", [&] { bench::pick(page.entry_card_school_list, big, 1); });
     std::printf("%46s %d participants\n", "", page.entry_card_grid->rowCount() - 1);
     measure_print("entry cards: print", page.entry_cards->print_button);
 

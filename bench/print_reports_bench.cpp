@@ -7,6 +7,7 @@
 // the statements it ran and its wall time.
 // Usage: bench_print_reports <socket>
 #include "bench/answering_seams.h"
+#include "bench/lists.h"
 #include "bench/seed.h"
 #include "model/code_tables.h"
 #include "model/login_state.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -25,29 +25,16 @@
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <exception>
 #include <functional>
 
 namespace {
 
 constexpr int kListedEntries = 3000;
 
-bool pick(QTreeWidget* list, const QString& text, int column = 0) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(column) == text) {
-            list->setCurrentItem(list->topLevelItem(i));
-            return true;
-        }
-    return false;
-}
-
 void measure(const char* what, const std::function<int()>& action) {
-    const quint64 before = g_db.statement_count();
-    QElapsedTimer t;
-    t.start();
+    bench::Measurement m(g_db);
     const int rows = action();
-    std::printf("%-44s %6llu statements %9.1f ms  %d rows\n", what,
-                (unsigned long long)(g_db.statement_count() - before), double(t.nsecsElapsed()) / 1e6, rows);
+    std::printf("%-44s %6llu statements %9.1f ms  %d rows\n", what, m.statements(), m.ms(), rows);
 }
 
 void wait_while(const std::function<bool()>& running) {
@@ -84,22 +71,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
         return 2;
     }
-    db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_print_reports");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    if (!g_db.connect(settings)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-        return 1;
-    }
-    bench::SeedResult seeded = bench::seed_data_set(g_db, bench::DataSetSize{});
-    if (!seeded.ok) {
-        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
-        return 1;
-    }
+    bench::SeedResult seeded = bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_print_reports");
+    if (!seeded.ok) return 1;
     g_user_designated_unit = g_db.query("select dddw from wq_mxjsdw order by dddw").text("dddw");
     g_user_name = "admin";
     g_user_type = "3";
@@ -112,10 +85,10 @@ int main(int argc, char** argv) {
     page.enter_page();
     page.inner_tab->setCurrentIndex(2);
     printing::EntrySheetList& sheet = *page.checkin_sheet;
-    pick(sheet.category_list, "A");
+    bench::pick(sheet.category_list, "A");
 
     measure("check-in sheet: item choice", [&] {
-        pick(sheet.item_list, "A1");
+        bench::pick(sheet.item_list, "A1");
         return page.checkin_grid->rowCount() - 1;
     });
     measure("check-in sheet: generate the custom order", [&] {
@@ -147,21 +120,16 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     measure("check-in sheet: export (click to the last row)", [&] {
         // The save dialog answers with a file in the benchmark's folder.
-        struct Saving : bench::AnsweringSeams {
-            QString path;
-            QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return path; }
-        } saving;
-        saving.path = dir.filePath("checkin.xls");
-        ui::install_seams(&saving);
+        seams.save_path = dir.filePath("checkin.xls");
         page.on_checkin_export_button_clicked();
         page.checkin_export().wait_until_finished(-1);
-        ui::install_seams(&seams);
+        seams.save_path.clear();
         return page.checkin_grid->rowCount() - 1;
     });
 
     page.inner_tab->setCurrentIndex(0);
-    pick(page.booklet_category_list, "A");
-    pick(page.booklet_school_list, "0", 1);
+    bench::pick(page.booklet_category_list, "A");
+    bench::pick(page.booklet_school_list, "0", 1);
     measure("order booklet: athletes of all schools", [&] {
         page.on_booklet_add_athletes_button_clicked();
         wait_while([&] { return page.booklet_worker_running(); });

@@ -5,6 +5,7 @@
 // (five items), a participant's deletion, the registration info window and
 // the entered-participants export of the big school.
 // Usage: bench_registration <socket>
+#include "bench/answering_seams.h"
 #include "bench/seed.h"
 #include "model/login_state.h"
 #include "model/registration_context.h"
@@ -22,41 +23,20 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <exception>
 #include <functional>
 
 namespace {
 
-// Answers every question with OK and keeps messages off the screen.
-class QuietSeams : public ui::Seams {
-public:
-    void message(QWidget*, const QString&, ui::Icon) override {}
-    bool question(QWidget*, const QString&) override { return true; }
-    QString open_file_name(QWidget*, const QString&, const QString&) override { return {}; }
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return save_path; }
-    QString masked_input(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<int> integer_input(QWidget*, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void open_url(const QString&) override {}
-    void exit_program(int) override {}
-    QString save_path;
-};
-
 void measure(const char* what, const std::function<void()>& action, int repeats = 1) {
-    const quint64 before = g_db.statement_count();
-    QElapsedTimer t;
-    t.start();
+    bench::Measurement m(g_db);
     for (int i = 0; i < repeats; ++i) action();
-    std::printf("%-40s %8.2f ms %5.1f statements\n", what, double(t.nsecsElapsed()) / 1e6 / repeats,
-                double(g_db.statement_count() - before) / repeats);
+    std::printf("%-40s %8.2f ms %5.1f statements\n", what, m.ms() / repeats, double(m.statements()) / repeats);
 }
 
 }  // namespace
@@ -68,22 +48,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
         return 2;
     }
-    db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_registration");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    if (!g_db.connect(settings)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-        return 1;
-    }
-    bench::SeedResult seeded = bench::seed_data_set(g_db);
-    if (!seeded.ok) {
-        std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
-        return 1;
-    }
+    bench::SeedResult seeded = bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_registration");
+    if (!seeded.ok) return 1;
     // The big school: 400 more participants of the first seeded account, three
     // entries each, registered after its own.
     const QString big = bench::seeded_account(1);
@@ -108,7 +74,7 @@ int main(int argc, char** argv) {
                 seeded.registrations, seeded.participants, seeded.entries, qPrintable(big),
                 (long long)added.affected_rows / 3);
 
-    QuietSeams seams;
+    bench::AnsweringSeams seams;
     ui::install_seams(&seams);
     QTemporaryDir dir;
     print::PdfPreviewer previewer(dir.path());

@@ -4,6 +4,7 @@
 // progress window over the 300 schools; each with the statements it ran.
 // Usage: bench_score_entry <socket> [participants upload_rows]
 #include "bench/answering_seams.h"
+#include "bench/lists.h"
 #include "bench/seed.h"
 #include "export/excel_export.h"
 #include "model/login_state.h"
@@ -22,15 +23,6 @@
 #include <exception>
 
 namespace {
-
-bool pick(QTreeWidget* list, const QString& code) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == code) {
-            list->setCurrentItem(list->topLevelItem(i));
-            return true;
-        }
-    return false;
-}
 
 void report(const char* what, const bench::Measurement& m, int rows) {
     std::printf("%-34s %8.1f ms %5llu statements, %d rows\n", what, m.ms(), m.statements(), rows);
@@ -71,10 +63,10 @@ int main(int argc, char** argv) {
     bench::Measurement m(g_db);
     page.enter_page();
     report("page entry (categories)", m, page.category_list->topLevelItemCount());
-    pick(page.category_list, "A");
+    bench::pick(page.category_list, "A");
 
     m.restart();
-    pick(page.item_list, "A1");
+    bench::pick(page.item_list, "A1");
     report("item choice (lists and grid)", m, page.grid->rowCount() - 1);
 
     m.restart();

@@ -4,16 +4,16 @@
 // The item of the run holds 2,000 saved records. For every action it prints
 // the statements run and the wall time, grid fill included.
 // Usage: bench_score_statistics <socket> [delay_ms]
+#include "bench/answering_seams.h"
+#include "bench/lists.h"
 #include "bench/seed.h"
 #include "model/login_state.h"
-#include "bench/answering_seams.h"
 #include "platform/ui/seams.h"
 #include "ranking/score_statistics_page.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -26,7 +26,6 @@
 
 #include <cstdio>
 #include <deque>
-#include <exception>
 #include <functional>
 
 namespace {
@@ -87,12 +86,6 @@ private:
     QLocalServer server_;
 };
 
-QTreeWidgetItem* row_of(QTreeWidget* list, const QString& code) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == code) return list->topLevelItem(i);
-    return nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,20 +102,11 @@ int main(int argc, char** argv) {
     constexpr int kRankedRecords = 2000;
 
     db::ConnectionSettings settings;
-    try {
-        settings = bench::fresh_demo_database(socket, "bench_score_statistics");
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
     {
         db::Session seeding;
-        if (!seeding.connect(settings)) return 1;
-        bench::SeedResult seeded = bench::seed_data_set(seeding);
-        if (!seeded.ok) {
-            std::fprintf(stderr, "seed: %s\n", qPrintable(seeded.error));
-            return 1;
-        }
+        bench::SeedResult seeded = bench::open_seeded_database(seeding, socket, "bench_score_statistics");
+        if (!seeded.ok) return 1;
+        settings = seeded.settings;
         // The item of the run: exactly 2,000 saved records, the rest left unsaved.
         qint64 saved = seeding.query("select count(*) as n from wq_cjb where lbdm='A' and mxxm='A1' and sfyx='Y'")
                            .integer("n");
@@ -169,22 +153,20 @@ int main(int argc, char** argv) {
 
     bool all_fast = true;
     auto time = [&](const char* what, int max_statements, const std::function<void()>& action, double max_ms = 500) {
-        quint64 before = g_db.statement_count();
-        QElapsedTimer t;
-        t.start();
+        bench::Measurement m(g_db);
         action();
         QApplication::processEvents();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        const auto statements = g_db.statement_count() - before;
+        const double ms = m.ms();
+        const auto statements = m.statements();
         const bool ok = ms < max_ms && int(statements) <= max_statements;
         all_fast = all_fast && ok;
-        std::printf("%-34s %5llu statements (at most %d) %8.1f ms%s\n", what, (unsigned long long)statements,
+        std::printf("%-34s %5llu statements (at most %d) %8.1f ms%s\n", what, statements,
                     max_statements, ms, ok ? "" : "  TOO SLOW");
     };
     std::printf("%d ms added per round trip\n", delay_ms);
     time("page entry", 1, [&] { page.enter_page(); });
-    time("category choice", 1, [&] { page.category_list->setCurrentItem(row_of(page.category_list, "A")); });
-    time("item choice (2,000 rows)", 5, [&] { page.item_list->setCurrentItem(row_of(page.item_list, "A1")); });
+    time("category choice", 1, [&] { page.category_list->setCurrentItem(bench::row_of(page.category_list, "A")); });
+    time("item choice (2,000 rows)", 5, [&] { page.item_list->setCurrentItem(bench::row_of(page.item_list, "A1")); });
     std::printf("  grid rows: %d\n", page.individual_grid->rowCount() - 1);
     time("group choice", 2, [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(1)); });
     time("group back to all", 2, [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(0)); });
@@ -194,7 +176,7 @@ int main(int argc, char** argv) {
 
     // Ranking, teams and places of A3 (2,000 records): settings, begin,
     // read, write(s), commit; the ranking also reloads the grid (2).
-    page.item_list->setCurrentItem(row_of(page.item_list, "A3"));
+    page.item_list->setCurrentItem(bench::row_of(page.item_list, "A3"));
     page.on_compute_composite_scores_clicked();
     for (int scope = 1; scope <= 3; ++scope) {
         settings_session.execute(db::Statement("update wq_mxxm set pmfs1=? where lbdm='A' and mxxm='A3'", {scope}));
@@ -206,7 +188,7 @@ int main(int argc, char** argv) {
     std::printf("  message: %s\n", qPrintable(seams.last_message));
     time("team places", 4, [&] { page.on_team_places_button_clicked(); }, 1000);
     std::printf("  message: %s\n", qPrintable(seams.last_message));
-    page.item_list->setCurrentItem(row_of(page.item_list, "A1"));
+    page.item_list->setCurrentItem(bench::row_of(page.item_list, "A1"));
 
     time("clear composite scores + reload", 3, [&] { page.on_clear_composite_scores_clicked(); });
     time("clear ranking + reload", 3, [&] { page.on_clear_ranking_clicked(); });

@@ -248,6 +248,7 @@ SeedResult open_seeded_database(db::Session& session, const QString& socket, con
     }
     SeedResult seeded = seed_data_set(session, size);
     if (!seeded.ok) std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
+    seeded.settings = settings;
     return seeded;
 }
 

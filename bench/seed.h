@@ -28,6 +28,9 @@ struct SeedResult {
     int participants = 0;
     int entries = 0;
     int scores = 0;
+    // The seeded database's connection (set by open_seeded_database), for a
+    // benchmark that connects another session to it.
+    db::ConnectionSettings settings;
 };
 
 // Password of every seeded account (stored as its Argon2id hash).

@@ -5,6 +5,7 @@
 #include "model/date_text.h"
 #include "model/login_state.h"
 #include "model/score_expressions.h"
+#include "model/score_values.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/field_tip_balloon.h"
 #include "platform/ui/gbk_line_edit.h"
@@ -21,7 +22,6 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-#include <cmath>
 #include <limits>
 
 ItemFormValues ItemManagementPage::item_form;
@@ -52,13 +52,6 @@ std::optional<qint64> whole_number(const QString& text) {
     const qint64 n = text.trimmed().toLongLong(&ok);
     if (!ok || n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min()) return std::nullopt;
     return n;
-}
-
-std::optional<double> real_number(const QString& text) {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
-    return d;
 }
 
 db::Value date_or_null(const ui::NullableDateTimeEdit* box) {
@@ -809,7 +802,7 @@ std::optional<ItemManagementPage::ItemSave> ItemManagementPage::item_save(ItemSa
     auto score_count = whole_number(score_count_box->text());
     auto rounds = whole_number(rounds_box->text());
     std::optional<double> awards[3];
-    for (int i = 0; i < 3; ++i) awards[i] = real_number(award_boxes[size_t(i)]->text());
+    for (int i = 0; i < 3; ++i) awards[i] = model::parse_number(award_boxes[size_t(i)]->text());
     std::optional<qint64> sizes[3];
     for (int i = 0; i < 3; ++i) {
         // Without teams an empty size means none; a typed size is kept as typed.

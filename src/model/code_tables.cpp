@@ -43,6 +43,11 @@ const CodeTable& table() {
 }
 
 QString name_of(qint64 code) { return table().text_of(code); }
+
+QString name_or_digits(qint64 code) {
+    const QString name = name_of(code);
+    return name.isEmpty() ? QString::number(code) : name;
+}
 qint64 code_of(const QString& name) { return table().code_of(name); }
 
 }  // namespace group_code

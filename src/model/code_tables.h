@@ -43,6 +43,9 @@ private:
 namespace group_code {
 const CodeTable& table();
 QString name_of(qint64 code);
+// The group's name, or its digits when the table has no such group: a code
+// outside the nine groups shows as stored.
+QString name_or_digits(qint64 code);
 qint64 code_of(const QString& name);
 }  // namespace group_code
 

@@ -1,5 +1,7 @@
 #include "model/score_values.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 
@@ -30,6 +32,15 @@ QString score_text(double value) {
 
 QString score_text(const db::Row& row, const QString& column) {
     return row.is_null(column) ? QString() : score_text(row.real(column));
+}
+
+std::optional<double> parse_number(const QString& text) {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = c.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 }  // namespace model

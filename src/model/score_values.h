@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // How the score grids read an item's score settings and show score values.
 
 namespace model {
@@ -24,5 +26,10 @@ QStringList score_titles(const QString& title_text, int raw_count);
 // not entered) shows empty.
 QString score_text(double value);
 QString score_text(const db::Row& row, const QString& column);
+
+// A number as the user typed it (a score, an award amount): surrounding
+// blanks ignored, C-locale digits without group separators, finite. Anything
+// else is no number (nullopt), and never reaches the server.
+std::optional<double> parse_number(const QString& text);
 
 }  // namespace model

@@ -1,5 +1,6 @@
 #include "printing/checkin_sheet_print.h"
 
+#include "platform/db/gbk_length.h"
 #include "printing/print_setup.h"
 #include "printing/print_sheets.h"
 
@@ -41,21 +42,17 @@ void lay_out_checkin_sheet(print::PrintTable& t, const CheckinSheetPrint& sheet)
                                {QStringLiteral("序号"), QStringLiteral("参赛编号"), QStringLiteral("姓名"),
                                 QStringLiteral("性别"), QStringLiteral("单位"), QStringLiteral("组别"),
                                 QStringLiteral("项目"), QStringLiteral("备注")}};
-    for (int r = 1; r <= n; ++r) {
-        const int p = (r - 1) / kSheetRowsPerPage, m = (r - 1) % kSheetRowsPerPage + 1;
-        const int top = kSheetTableRowsPerPage * p;
-        if (m == 1) lay_out_sheet_heading(t, top, heading);
-        const int row = top + 4 + m;
-        const QStringList& cells = sheet.rows[size_t(r - 1)];
+    lay_out_sheet_entries(t, n, heading, [&](int row, int index, bool ends_page) {
+        const QStringList& cells = sheet.rows[size_t(index)];
         for (int c = 0; c < kColumns; ++c) {
             QString text = c < cells.size() ? cells[c] : QString();
-            if (c == 6) text = cut_to_gbk_bytes(text, kItemBytes);
+            if (c == 6) text = db::cut_to_gbk_bytes(text, kItemBytes);
             t.set_cell_text(row, c + 1, text);
         }
         format_sheet_entry_row(t, row, kColumns);
         t.set_alignment(row, 7, 1, 1, kLeft);
-        if (m == kSheetRowsPerPage || r == n) write_sheet_footer(t, row + 1, checkin_sheet_footer(sheet.choice));
-    }
+        if (ends_page) write_sheet_footer(t, row + 1, checkin_sheet_footer(sheet.choice));
+    });
 }
 
 }  // namespace printing

@@ -7,6 +7,7 @@
 
 #include "platform/print/print_table.h"
 #include "printing/entry_sheet_list.h"
+#include "printing/print_setup.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,9 +20,6 @@ struct CheckinSheetPrint {
     SheetChoice choice;               // what the grid was loaded with
     std::vector<QStringList> rows;    // grid columns 0 to 7 of each data row
 };
-
-inline constexpr int kSheetRowsPerPage = 30;
-inline constexpr int kSheetTableRowsPerPage = 35;
 
 // Table rows of a sheet of n entries: full pages of 35, a last page of k + 5,
 // five empty rows for none.

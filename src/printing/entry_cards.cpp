@@ -1,5 +1,6 @@
 #include "printing/entry_cards.h"
 
+#include "model/code_tables.h"
 #include "model/login_state.h"
 #include "platform/ui/controls.h"
 #include "printing/print_setup.h"
@@ -142,7 +143,7 @@ void EntryCards::on_entry_card_school_selected() {
     for (const db::Row& p : participants) {
         const int r = p.index() + 1;
         const QString texts[kColumns] = {QString::number(r), p.text("sfzh"), p.text("xsxm"), p.text("xb"),
-                                         p.text("xx"),       group_name_or_digits(p.integer("zb")),
+                                         p.text("xx"),       model::group_code::name_or_digits(p.integer("zb")),
                                          items.value(p.text("sfzh"))};
         for (int c = 0; c < kColumns; ++c) grid_->setItem(r, c, new QTableWidgetItem(texts[c]));
     }

@@ -152,7 +152,7 @@ void EntrySheetList::on_item_selected() {
         add_row(group_list, {QStringLiteral("0"), kAll});
         const db::Rows groups =
             g_db.query(db::Statement(db::Sql("select distinct wq_xsbm.zb zb") + joined).add(entries).add(" order by zb"));
-        for (const db::Row& g : groups) add_row(group_list, {g.text("zb"), group_name_or_digits(g.integer("zb"))});
+        for (const db::Row& g : groups) add_row(group_list, {g.text("zb"), model::group_code::name_or_digits(g.integer("zb"))});
         group_list->setCurrentItem(group_list->topLevelItem(0));
     }
     fill_combo(school_combo,

@@ -391,7 +391,7 @@ void PrintReportsPage::load_checkin_sheet_grid() {
                                                 row.text("xsxm"),
                                                 row.text("xb"),
                                                 row.text("xx"),
-                                                printing::group_name_or_digits(row.integer("zb")),
+                                                model::group_code::name_or_digits(row.integer("zb")),
                                                 row.text("mxxm") + QStringLiteral("、") + row.text("xmmc"),
                                                 QString(),
                                                 custom != 0 ? QString::number(custom) : QString(),

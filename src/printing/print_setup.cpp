@@ -48,6 +48,16 @@ void lay_out_sheet_heading(print::PrintTable& t, int top, const SheetHeading& h)
     t.set_borders(top + 4, 1, 1, columns, print::kBorderAll);
 }
 
+void lay_out_sheet_entries(print::PrintTable& t, int entries, const SheetHeading& heading,
+                           const std::function<void(int row, int index, bool ends_page)>& write_entry) {
+    for (int r = 1; r <= entries; ++r) {
+        const int p = (r - 1) / kSheetRowsPerPage, m = (r - 1) % kSheetRowsPerPage + 1;
+        const int top = kSheetTableRowsPerPage * p;
+        if (m == 1) lay_out_sheet_heading(t, top, heading);
+        write_entry(top + 4 + m, r - 1, m == kSheetRowsPerPage || r == entries);
+    }
+}
+
 void format_sheet_entry_row(print::PrintTable& t, int row, int sized_columns) {
     t.set_row_height(row, 1, 92);
     t.set_alignment(row, 1, 1, 1, kCentred);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace printing {
 
 struct PrintMargins {
@@ -33,6 +35,16 @@ struct SheetHeading {
     QStringList column_titles;  // one per column
 };
 void lay_out_sheet_heading(print::PrintTable& table, int top, const SheetHeading& heading);
+
+// A sheet's pages: up to 30 entries each, 35 table rows a page.
+inline constexpr int kSheetRowsPerPage = 30;
+inline constexpr int kSheetTableRowsPerPage = 35;
+
+// Lays out a sheet's entries page by page, each page starting with the
+// heading: write_entry gets each entry's table row, its index (from 0) and
+// whether it ends its page (the page's footer goes in the row after it).
+void lay_out_sheet_entries(print::PrintTable& table, int entries, const SheetHeading& heading,
+                           const std::function<void(int row, int index, bool ends_page)>& write_entry);
 
 // An entry row of a sheet: 92 high, its first six columns aligned as the
 // running number, participant number, name, sex, school and group are, the

@@ -19,11 +19,4 @@ db::Condition own_unit_condition();
 // The enabled categories by code: lbdm, lbmc.
 db::Statement enabled_categories();
 
-// The group's name, or its digits when the code table has no such group.
-QString group_name_or_digits(qint64 code);
-
-// The longest start of the text that takes at most `bytes` GBK bytes and
-// ends at a whole character.
-QString cut_to_gbk_bytes(const QString& text, int bytes);
-
 }  // namespace printing

@@ -1,5 +1,6 @@
 #include "printing/score_record_sheet.h"
 
+#include "model/code_tables.h"
 #include "model/date_text.h"
 #include "model/login_state.h"
 #include "platform/ui/controls.h"
@@ -57,20 +58,17 @@ void lay_out_score_record_sheet(print::PrintTable& t, const ScoreRecordSheetPrin
                                    QStringLiteral("     定点单位(盖章)：") + sheet.designated_unit,
                                titles};
     const bool partial_last_page = n % kSheetRowsPerPage != 0;
-    for (int r = 1; r <= n; ++r) {
-        const int p = (r - 1) / kSheetRowsPerPage, m = (r - 1) % kSheetRowsPerPage + 1;
-        const int top = kSheetTableRowsPerPage * p;
-        if (m == 1) lay_out_sheet_heading(t, top, heading);
-        const int row = top + 4 + m;
-        const QStringList& cells = sheet.rows[size_t(r - 1)];
+    lay_out_sheet_entries(t, n, heading, [&](int row, int index, bool ends_page) {
+        const QStringList& cells = sheet.rows[size_t(index)];
         for (int c = 0; c < ScoreRecordSheet::kIdentityColumns; ++c)
             t.set_cell_text(row, c + 1, c < cells.size() ? cells[c] : QString());
         format_sheet_entry_row(t, row, ScoreRecordSheet::kIdentityColumns);
         t.set_bold(row, 3, 1, 1, 1);
-        if (m == kSheetRowsPerPage || r == n)
+        if (ends_page)
             write_sheet_footer(t, row + 1,
-                               score_record_sheet_footer(sheet.choice, r == n && partial_last_page, sheet.print_date));
-    }
+                               score_record_sheet_footer(sheet.choice, index == n - 1 && partial_last_page,
+                                                         sheet.print_date));
+    });
 }
 
 ScoreRecordSheet::ScoreRecordSheet(QWidget* page, EntrySheetList* list, QTableWidget* grid)
@@ -131,7 +129,7 @@ void ScoreRecordSheet::load_score_record_sheet_grid() {
     for (const db::Row& row : rows) {
         const int r = row.index() + 1;
         const QString texts[kIdentityColumns] = {QString::number(r), row.text("sfzh"), row.text("xsxm"),
-                                                 row.text("xb"),     row.text("xx"),   group_name_or_digits(row.integer("zb"))};
+                                                 row.text("xb"),     row.text("xx"),   model::group_code::name_or_digits(row.integer("zb"))};
         for (int c = 0; c < kIdentityColumns; ++c) grid_->setItem(r, c, new QTableWidgetItem(texts[c]));
     }
     grid_->setUpdatesEnabled(true);

@@ -1,10 +1,10 @@
 #include "scoring/score_records.h"
 
 #include "model/code_tables.h"
+#include "model/score_values.h"
 
 #include <QLocale>
 
-#include <cmath>
 
 namespace scoring {
 
@@ -48,14 +48,7 @@ QString raw_score_title(const QStringList& titles, int i) {
     return QStringLiteral("成绩") + QString::number(i + 1);
 }
 
-std::optional<double> parse_score(const QString& text) {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    double value = c.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
+std::optional<double> parse_score(const QString& text) { return model::parse_number(text); }
 
 std::optional<qint64> parse_whole_number(const QString& text) {
     bool ok = false;
@@ -64,9 +57,6 @@ std::optional<qint64> parse_whole_number(const QString& text) {
     return value;
 }
 
-QString group_text(qint64 zb) {
-    const QString name = model::group_code::name_of(zb);
-    return name.isEmpty() ? QString::number(zb) : name;
-}
+QString group_text(qint64 zb) { return model::group_code::name_or_digits(zb); }
 
 }  // namespace scoring

@@ -38,13 +38,15 @@ QStringList raw_score_titles(const QString& cjbt);
 QString raw_score_title(const QStringList& titles, int i);
 
 // A score as the user typed it: surrounding blanks ignored, C-locale digits,
-// finite. Anything else is no number (nullopt), and never reaches the server.
+// finite (model::parse_number). Anything else is no number (nullopt), and
+// never reaches the server.
 std::optional<double> parse_score(const QString& text);
 // A rank, place or award number as typed: a whole number, surrounding blanks
 // ignored; anything else is none.
 std::optional<qint64> parse_whole_number(const QString& text);
 
-// The name of a group code; a code outside the nine groups shows as stored.
+// The name of a group code; a code outside the nine groups shows as stored
+// (model::group_code::name_or_digits).
 QString group_text(qint64 zb);
 
 }  // namespace scoring

@@ -18,7 +18,6 @@
 #include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTest>
@@ -715,9 +714,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         admin.execute("delete from wq_bbb");
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
 };
 

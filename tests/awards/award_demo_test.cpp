@@ -8,7 +8,6 @@
 #include "xlrd_json.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,9 +24,7 @@ protected:
     void SetUp() override {
         AwardsFixture::SetUp();
         empty_all_tables(admin);
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        testing_support::run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
 };
 

@@ -345,9 +345,7 @@ class AccessExportDemoTest : public DatabaseFixture {
 protected:
     static void SetUpTestSuite() {
         make_database("access_export_demo");
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        testing_support::run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
 };
 

@@ -5,7 +5,6 @@
 #include "model/score_expressions.h"
 
 #include <QCheckBox>
-#include <QFile>
 
 using namespace catalogue_testing;
 
@@ -16,9 +15,7 @@ protected:
     static void SetUpTestSuite() { make_database("item_demo"); }
     void SetUp() override {
         CatalogueFixture::SetUp();
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
 };
 

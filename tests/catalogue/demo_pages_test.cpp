@@ -13,7 +13,6 @@
 #include "support/widgets.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,9 +32,7 @@ class DemoPagesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         settings_ = new db::ConnectionSettings(testing_support::fresh_database("catalogue_demo_pages"));
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        testing_support::run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
     static void TearDownTestSuite() {
         delete settings_;

@@ -28,11 +28,7 @@ protected:
 
     QTreeWidget* schools() { return page->entry_card_school_list; }
     QTableWidget* card_grid() { return page->entry_card_grid; }
-    QStringList grid_column(int c) {
-        QStringList out;
-        for (int r = 1; r < card_grid()->rowCount(); ++r) out << cell_text(card_grid(), r, c);
-        return out;
-    }
+    QStringList grid_column(int c) { return grid_column_texts(card_grid(), c); }
     void open_school(const QString& account) {
         open_page();
         go_to(1);
@@ -89,7 +85,7 @@ TEST_F(CardsTest, SchoolsAndParticipantsOfTheOwnUnit) {
     open_page();
     go_to(1);
     ASSERT_TRUE(pick(page->entry_card_category_list, "A"));
-    QStringList accounts = list_texts(schools(), 1);
+    QStringList accounts = column_texts(schools(), 1);
     accounts.sort();
     EXPECT_EQ(accounts, QStringList({"s1", "s2", "s3", "s4"}));  // by name; 丙校 has no entry, 外校 another unit
     EXPECT_EQ(schools()->selectedItems().size(), 0);
@@ -118,7 +114,7 @@ TEST_F(CardsTest, SchoolsAndParticipantsOfTheOwnUnit) {
 
     // Another category empties the school list and keeps the grid.
     ASSERT_TRUE(pick(page->entry_card_category_list, "B"));
-    EXPECT_EQ(list_texts(schools(), 1), QStringList({"s4"}));
+    EXPECT_EQ(column_texts(schools(), 1), QStringList({"s4"}));
     EXPECT_EQ(card_grid()->rowCount(), 4);
     ASSERT_TRUE(pick(schools(), "s4", 1));
     EXPECT_EQ(grid_column(1), QStringList({"Z1"}));

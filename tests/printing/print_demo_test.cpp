@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -22,27 +21,17 @@
 #include <gtest/gtest.h>
 
 using testing_support::cell_text;
+using testing_support::pick;
 
 namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-bool pick(QTreeWidget* list, const QString& text, int column = 0) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(column) == text) {
-            list->setCurrentItem(list->topLevelItem(i));
-            return true;
-        }
-    return false;
-}
-
 class PrintDemoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         settings_ = new db::ConnectionSettings(testing_support::fresh_database("print_demo"));
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        testing_support::run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
     static void TearDownTestSuite() {
         delete settings_;

@@ -67,31 +67,8 @@ protected:
     }
     void go_to(int inner) { page->inner_tab->setCurrentIndex(inner); }
 
-    // A user's choice of the row whose column holds text.
-    static bool pick(QTreeWidget* list, const QString& text, int column = 0) {
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(column) == text) {
-                list->setCurrentItem(list->topLevelItem(i));
-                return true;
-            }
-        return false;
-    }
-    static QStringList list_texts(QTreeWidget* list, int c) {
-        QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(c);
-        return out;
-    }
-    static QStringList combo_texts(QComboBox* combo) {
-        QStringList out;
-        for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
-        return out;
-    }
     // One column of the check-in grid, data rows only.
-    QStringList column(int c) const {
-        QStringList out;
-        for (int r = 1; r < page->checkin_grid->rowCount(); ++r) out << cell_text(page->checkin_grid, r, c);
-        return out;
-    }
+    QStringList column(int c) const { return grid_column_texts(page->checkin_grid, c); }
     printing::EntrySheetList& sheet() { return *page->checkin_sheet; }
     // Category A, then the item, on the check-in sheet page.
     void open_checkin_item(const QString& mxxm = "I1", const QString& unit = kUnit) {

@@ -62,9 +62,9 @@ TEST_F(PrintReportsPageTest, FirstEntryFillsTheBookletPageAndEveryInnerPageStart
     open_page();
     // Page 0 on the first entry of the page.
     EXPECT_EQ(page->inner_tab->currentIndex(), 0);
-    EXPECT_EQ(list_texts(page->booklet_notice_list, 0), QStringList({"0", "1", "2"}));
-    EXPECT_EQ(list_texts(page->booklet_notice_list, 1), QStringList({u("全部"), u("第一号"), u("第二号")}));
-    EXPECT_EQ(list_texts(page->booklet_category_list, 0), QStringList({"A", "B"}));
+    EXPECT_EQ(column_texts(page->booklet_notice_list, 0), QStringList({"0", "1", "2"}));
+    EXPECT_EQ(column_texts(page->booklet_notice_list, 1), QStringList({u("全部"), u("第一号"), u("第二号")}));
+    EXPECT_EQ(column_texts(page->booklet_category_list, 0), QStringList({"A", "B"}));
 
     struct Case {
         const char* what;
@@ -82,15 +82,15 @@ TEST_F(PrintReportsPageTest, FirstEntryFillsTheBookletPageAndEveryInnerPageStart
              EXPECT_FALSE(page->booklet_text->text().isEmpty());
          },
          [&] {
-             EXPECT_EQ(list_texts(page->booklet_notice_list, 0), QStringList({"0", "1", "2"}));
-             EXPECT_EQ(list_texts(page->booklet_category_list, 0), categories);
+             EXPECT_EQ(column_texts(page->booklet_notice_list, 0), QStringList({"0", "1", "2"}));
+             EXPECT_EQ(column_texts(page->booklet_category_list, 0), categories);
              EXPECT_TRUE(page->booklet_category_list->selectedItems().isEmpty());
              EXPECT_EQ(page->booklet_school_list->topLevelItemCount(), 0);
              EXPECT_EQ(page->booklet_text->text(), "");
          }},
         {"entry cards", 1, [&] { page->entry_card_grid->setRowCount(4); },
          [&] {
-             EXPECT_EQ(list_texts(page->entry_card_category_list, 0), categories);
+             EXPECT_EQ(column_texts(page->entry_card_category_list, 0), categories);
              EXPECT_EQ(page->entry_card_school_list->topLevelItemCount(), 0);
              EXPECT_EQ(page->entry_card_grid->rowCount(), 1);
              EXPECT_EQ(page->entry_card_grid->columnCount(), 7);
@@ -118,7 +118,7 @@ TEST_F(PrintReportsPageTest, FirstEntryFillsTheBookletPageAndEveryInnerPageStart
                        model::entry_sort_order::order_by_at(4));
              EXPECT_EQ(PrintReportsPage::checkin_sheet_state.g_checkin_sheet_sex_name, u("女"));
              EXPECT_TRUE(sheet().female_radio->isChecked());
-             EXPECT_EQ(list_texts(sheet().category_list, 0), categories);
+             EXPECT_EQ(column_texts(sheet().category_list, 0), categories);
              EXPECT_EQ(sheet().item_list->topLevelItemCount(), 0);
              EXPECT_EQ(sheet().group_list->topLevelItemCount(), 0);
              EXPECT_EQ(sheet().school_combo->count(), 0);
@@ -131,7 +131,7 @@ TEST_F(PrintReportsPageTest, FirstEntryFillsTheBookletPageAndEveryInnerPageStart
              printing::EntrySheetList& s = *page->score_record_sheet;
              ASSERT_TRUE(pick(s.category_list, "A"));
              // Only scored items are offered here.
-             EXPECT_EQ(list_texts(s.item_list, 0), QStringList({"I1"}));
+             EXPECT_EQ(column_texts(s.item_list, 0), QStringList({"I1"}));
              ASSERT_TRUE(pick(s.item_list, "I1"));
              EXPECT_EQ(combo_texts(s.school_combo), QStringList({u("全部"), u("甲校"), u("乙校")}));
          },
@@ -140,7 +140,7 @@ TEST_F(PrintReportsPageTest, FirstEntryFillsTheBookletPageAndEveryInnerPageStart
              const ScoreRecordSheetFilters& f = PrintReportsPage::score_record_sheet_filters;
              EXPECT_TRUE(f.g_score_record_sheet_filter_category.is_empty());
              EXPECT_TRUE(f.g_score_record_sheet_filter_item.is_empty());
-             EXPECT_EQ(list_texts(s.category_list, 0), categories);
+             EXPECT_EQ(column_texts(s.category_list, 0), categories);
              EXPECT_EQ(s.item_list->topLevelItemCount(), 0);
              EXPECT_EQ(s.group_list->topLevelItemCount(), 0);
              EXPECT_EQ(s.school_combo->count(), 0);
@@ -219,7 +219,7 @@ TEST_F(PrintReportsPageTest, BookletTextIsExactCharacterByCharacter) {
     ASSERT_TRUE(pick(page->booklet_notice_list, "0"));
     click(page->booklet_add_notices_button);
     ASSERT_TRUE(pick(page->booklet_category_list, "A"));
-    EXPECT_EQ(list_texts(page->booklet_school_list, 0), QStringList({u("全部"), u("丙校"), u("甲校"), u("乙校")}));
+    EXPECT_EQ(column_texts(page->booklet_school_list, 0), QStringList({u("全部"), u("丙校"), u("甲校"), u("乙校")}));
     ASSERT_TRUE(pick(page->booklet_school_list, "0", 1));
     click(page->booklet_add_athletes_button);
     wait_for_booklet();
@@ -313,8 +313,8 @@ TEST(BookletEntry, PaddingFollowsTheGbkLengthOfTheName) {
 TEST_F(PrintReportsPageTest, ListsFollowTheOwnUnitAndTheItemChoiceResetsGroupSchoolSexAndSort) {
     schools();
     open_checkin_item();
-    EXPECT_EQ(list_texts(sheet().item_list, 0), QStringList({"I1", "I2"}));  // every item of the category
-    EXPECT_EQ(list_texts(sheet().group_list, 1), QStringList({u("全部"), u("小学"), u("初中")}));
+    EXPECT_EQ(column_texts(sheet().item_list, 0), QStringList({"I1", "I2"}));  // every item of the category
+    EXPECT_EQ(column_texts(sheet().group_list, 1), QStringList({u("全部"), u("小学"), u("初中")}));
     EXPECT_EQ(combo_texts(sheet().school_combo), QStringList({u("全部"), u("甲校"), u("乙校")}));
     EXPECT_EQ(combo_texts(sheet().sort_combo), model::entry_sort_order::texts());
     EXPECT_EQ(column(1), QStringList({"1001", "1002", "2001", "2002"}));

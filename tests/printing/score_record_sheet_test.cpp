@@ -38,11 +38,7 @@ protected:
     printing::EntrySheetList& list() { return *page->score_record_sheet; }
     printing::ScoreRecordSheet& output() { return *page->score_record_output; }
     QTableWidget* grid() { return page->score_record_grid; }
-    QStringList numbers() {
-        QStringList out;
-        for (int r = 1; r < grid()->rowCount(); ++r) out << cell_text(grid(), r, 1);
-        return out;
-    }
+    QStringList numbers() { return grid_column_texts(grid(), 1); }
     QStringList header() {
         QStringList out;
         for (int c = 0; c < grid()->columnCount(); ++c) out << cell_text(grid(), 0, c);
@@ -134,7 +130,7 @@ TEST_F(ScoreRecordSheetTest, ChoiceSequencesListTheOwnUnitsEntries) {
     EXPECT_EQ(numbers(), QStringList({"A1", "A2", "C1", "B1"}));
     // An account that runs no unit sees the items but no entries.
     open_item(QString());
-    EXPECT_EQ(list_texts(list().item_list, 0), QStringList({"I1"}));  // scored items only
+    EXPECT_EQ(column_texts(list().item_list, 0), QStringList({"I1"}));  // scored items only
     EXPECT_EQ(combo_texts(list().school_combo), QStringList({u("全部")}));
     EXPECT_EQ(grid()->rowCount(), 1);
     // The server gone: the grid keeps its header row alone.

@@ -105,19 +105,10 @@ public:
     QComboBox* unit_combo() { return find<QComboBox>(page.get(), "DataStatsUnitCombo"); }
     QRadioButton* radio(int n) { return find<QRadioButton>(page.get(), u("数据统计_单选框%1").arg(n)); }
 
-    static QStringList texts(QTreeWidget* l, int column) {
-        QStringList out;
-        for (int i = 0; i < l->topLevelItemCount(); ++i) out << l->topLevelItem(i)->text(column);
-        return out;
-    }
+    static QStringList texts(QTreeWidget* l, int column) { return column_texts(l, column); }
     // Selects the first row whose column holds the text, as a click does.
     static void select(QTreeWidget* l, int column, const QString& text) {
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            if (l->topLevelItem(i)->text(column) == text) {
-                l->setCurrentItem(l->topLevelItem(i));
-                return;
-            }
-        ADD_FAILURE() << "no row " << text.toStdString();
+        if (!pick(l, text, column)) ADD_FAILURE() << "no row " << text.toStdString();
     }
     void choose_category(const QString& code) { select(list("DataStatsCategoryList"), 0, code); }
     void choose_item(const QString& code) { select(list("DataStatsItemList"), 0, code); }

@@ -472,9 +472,7 @@ protected:
     static void SetUpTestSuite() { make_database("data_statistics_demo"); }
     void SetUp() override {
         DataStatisticsFixture::SetUp();
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
 };
 

@@ -8,7 +8,6 @@
 #include "registration/participant_dialog.h"
 #include "registration/registration_info_window.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,9 +22,7 @@ class RegistrationDemoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         settings_ = new db::ConnectionSettings(fresh_database("registration_demo"));
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
     static void TearDownTestSuite() {
         delete settings_;

@@ -27,7 +27,7 @@ class DemoDataTest : public DatabaseFixture {
 protected:
     static void SetUpTestSuite() {
         make_database("demo_data");
-        testing_support::run_sql_script(*settings_, read_source("schema/demo.sql"));
+        testing_support::load_demo_data(*settings_);
     }
 };
 

@@ -23,7 +23,6 @@
 
 #include <thread>
 
-#include <QFile>
 
 namespace {
 
@@ -603,9 +602,7 @@ protected:
 };
 
 TEST_F(CompetitionDemoTest, TheJudgeTimesBothRoundsOfTheDemosTimedItem) {
-    QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    run_sql_script(*settings_, demo.readAll());
+    testing_support::load_demo_data(*settings_);
     ASSERT_TRUE(g_db.connect(*settings_));
     QTemporaryDir folder;
     print::PdfTextJobs jobs(folder.path());
@@ -613,10 +610,6 @@ TEST_F(CompetitionDemoTest, TheJudgeTimesBothRoundsOfTheDemosTimedItem) {
     g_user_name = "caipan1";
     ScoreEntryPage page;
     page.enter_page();
-    auto pick = [](QTreeWidget* list, const QString& code) {
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0) == code) list->setCurrentItem(list->topLevelItem(i));
-    };
     pick(page.category_list, "A");
     pick(page.item_list, "A6");
     ASSERT_TRUE(page.competition_button->isEnabled());

@@ -7,7 +7,6 @@
 #include "scoring/score_entry_progress_window.h"
 #include "xlrd_json.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -22,9 +21,7 @@ class ScoreEntryDemoTest : public AppFixture {
 protected:
     static void SetUpTestSuite() {
         make_database("score_entry_demo");
-        QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        run_sql_script(*settings_, demo.readAll());
+        testing_support::load_demo_data(*settings_);
     }
     static void TearDownTestSuite() { drop_database(); }
     // The demo's rows stay: the fixture would empty every table.
@@ -52,8 +49,7 @@ TEST_F(ScoreEntryDemoTest, DemoUnitSeesItsSchoolsProgressAndExportsItsItem) {
     EXPECT_TRUE(schools.contains(u("第一实验小学")));
     EXPECT_GT(missing, 0);  // the demo leaves entries to score
 
-    for (int i = 0; i < page.item_list->topLevelItemCount(); ++i)
-        if (page.item_list->topLevelItem(i)->text(0) == "A1") page.item_list->setCurrentItem(page.item_list->topLevelItem(i));
+    testing_support::pick(page.item_list, "A1");
     const int n = page.grid->rowCount() - 1;
     ASSERT_GT(n, 0);
     QTemporaryDir dir;

@@ -71,15 +71,6 @@ protected:
         return *page;
     }
 
-    // A user's choice of the row whose first column holds code.
-    static bool pick(QTreeWidget* list, const QString& code) {
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0) == code) {
-                list->setCurrentItem(list->topLevelItem(i));
-                return true;
-            }
-        return false;
-    }
     ScoreEntryPage& open_item(const QString& mxxm = "I2", const QString& unit = kUnit) {
         open_page(unit);
         EXPECT_TRUE(pick(page->category_list, "A"));
@@ -88,22 +79,8 @@ protected:
     }
 
     // The texts of one grid column, data rows only.
-    QStringList column(int c) const {
-        QStringList out;
-        for (int r = 1; r < page->grid->rowCount(); ++r) out << cell_text(page->grid, r, c);
-        return out;
-    }
+    QStringList column(int c) const { return grid_column_texts(page->grid, c); }
     QStringList numbers() const { return column(ScoreEntryPage::kNumberColumn); }
-    static QStringList list_texts(QTreeWidget* list, int c) {
-        QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(c);
-        return out;
-    }
-    static QStringList combo_texts(QComboBox* combo) {
-        QStringList out;
-        for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
-        return out;
-    }
 
     std::unique_ptr<ScoreEntryPage> page;
 };

@@ -43,16 +43,16 @@ TEST_F(ScoreEntryPageTest, ListsAndGridShowOnlyTheFormsOfTheAccountsUnit) {
         SCOPED_TRACE(c.what);
         ScoreEntryPage& p = open_item("I2", c.unit);
         // categories and items are not bound to the unit
-        EXPECT_EQ(list_texts(p.category_list, 0), QStringList{"A"});
-        EXPECT_EQ(list_texts(p.item_list, 0), (QStringList{"I2", "I5", "I9"}));
+        EXPECT_EQ(column_texts(p.category_list, 0), QStringList{"A"});
+        EXPECT_EQ(column_texts(p.item_list, 0), (QStringList{"I2", "I5", "I9"}));
         EXPECT_EQ(numbers(), c.numbers);
-        EXPECT_EQ(list_texts(p.group_list, 0), c.groups);
+        EXPECT_EQ(column_texts(p.group_list, 0), c.groups);
         EXPECT_EQ(combo_texts(p.school_combo), c.schools);
     }
     // group names from the code table, "全部" first
-    EXPECT_EQ(list_texts(page->group_list, 1), QStringList{u("全部")});
+    EXPECT_EQ(column_texts(page->group_list, 1), QStringList{u("全部")});
     ScoreEntryPage& p = open_item("I2", kUnit);
-    EXPECT_EQ(list_texts(p.group_list, 1), (QStringList{u("全部"), u("小学")}));
+    EXPECT_EQ(column_texts(p.group_list, 1), (QStringList{u("全部"), u("小学")}));
     EXPECT_EQ(column(ScoreEntryPage::kSchoolColumn), (QStringList{u("第一实验小学"), u("第一实验小学")}));
     EXPECT_EQ(column(ScoreEntryPage::kGroupColumn), (QStringList{u("小学"), u("小学")}));
     EXPECT_EQ(column(0), (QStringList{"1", "2"}));
@@ -126,7 +126,7 @@ TEST_F(ScoreEntryPageTest, ChoicesResetWhatTheyShouldAndKeepTheRest) {
     const db::Sql order = ScoreEntryPage::state.g_score_entry_order_by;
     p.load_score_entry_page();
     ASSERT_TRUE(pick(p.category_list, "B"));
-    EXPECT_EQ(list_texts(p.item_list, 0), QStringList{"J1"});
+    EXPECT_EQ(column_texts(p.item_list, 0), QStringList{"J1"});
     EXPECT_EQ(p.grid->rowCount(), 1);
     EXPECT_TRUE(p.all_sexes_radio->isChecked());
     EXPECT_EQ(ScoreEntryPage::filters.g_score_entry_filter_item, db::Condition::equals("wq_xsbm.mxxm", "I2"));

@@ -86,6 +86,12 @@ void run_sql_script(const db::ConnectionSettings& settings, const QByteArray& sc
     run_on_connection(settings, script_utf8);
 }
 
+void load_demo_data(const db::ConnectionSettings& settings) {
+    QFile demo(QStringLiteral(QELVANT_SOURCE_DIR "/schema/demo.sql"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    run_sql_script(settings, demo.readAll());
+}
+
 void empty_all_tables(db::Session& session) {
     db::Rows tables = session.query(
         "select table_name as t from information_schema.tables where table_schema=database() and "

@@ -22,6 +22,9 @@ db::ConnectionSettings server_settings();
 // on an error.
 void run_sql_script(const db::ConnectionSettings& settings, const QByteArray& script_utf8);
 
+// Loads schema/demo.sql, the demo data set, into the database (run_sql_script).
+void load_demo_data(const db::ConnectionSettings& settings);
+
 // Deletes the rows of every table of the session's database, as the server
 // lists them, so that no table's rows leak from one test into the next.
 void empty_all_tables(db::Session& session);

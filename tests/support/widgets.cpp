@@ -43,6 +43,12 @@ QString cell_text(QTableWidget* grid, int row, int column) {
     return it ? it->text() : QString();
 }
 
+QStringList grid_column_texts(QTableWidget* grid, int column) {
+    QStringList out;
+    for (int r = 1; r < grid->rowCount(); ++r) out << cell_text(grid, r, column);
+    return out;
+}
+
 QColor cell_background(QTableWidget* grid, int row, int column) {
     if (!grid) return {};
     QTableWidgetItem* it = grid->item(row, column);
@@ -63,6 +69,21 @@ QStringList column_texts(QTreeWidget* list, int column) {
     QStringList out;
     for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(column);
     return out;
+}
+
+QStringList combo_texts(QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+    return out;
+}
+
+bool pick(QTreeWidget* list, const QString& text, int column) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(column) == text) {
+            list->setCurrentItem(list->topLevelItem(i));
+            return true;
+        }
+    return false;
 }
 
 }  // namespace testing_support

@@ -31,11 +31,18 @@ void click(QAbstractButton* button);
 // Chooses a combo entry by index, as the user's selection does.
 void choose(QComboBox* combo, int index);
 QString cell_text(QTableWidget* grid, int row, int column);
+// One column of a grid whose row 0 is the header: the data rows' texts.
+QStringList grid_column_texts(QTableWidget* grid, int column);
 QColor cell_background(QTableWidget* grid, int row, int column);
 // A list's rows, top to bottom.
 QStringList row_texts(QListWidget* list);
 // One column of a tree's top-level rows, top to bottom.
 QStringList column_texts(QTreeWidget* list, int column);
+// A combo's entries, top to bottom.
+QStringList combo_texts(QComboBox* combo);
+// A user's choice of the first top-level row whose column holds the text;
+// false when there is none.
+bool pick(QTreeWidget* list, const QString& text, int column = 0);
 // Lets queued events (timers at 0, queued calls) run.
 void process_events();
 

@@ -11,4 +11,18 @@ int gbk_length(const QString& text) {
     return n;
 }
 
+QString cut_to_gbk_bytes(const QString& text, int bytes) {
+    int used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        // A surrogate pair is one character.
+        const qsizetype width = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        const int cost = gbk_length(text.mid(end, width));
+        if (used + cost > bytes) break;
+        used += cost;
+        end += width;
+    }
+    return text.left(end);
+}
+
 }  // namespace db

@@ -10,4 +10,8 @@ namespace db {
 // so a measure never fails; saving such text is refused elsewhere.
 int gbk_length(const QString& text);
 
+// The longest start of the text that takes at most `bytes` GBK bytes and
+// ends at a whole character.
+QString cut_to_gbk_bytes(const QString& text, int bytes);
+
 }  // namespace db
