@@ -228,12 +228,16 @@ TEST_F(TeamScoreEditDialogTest, FailedSavesAreSilentAndKeepTheDialogOpen) {
         SCOPED_TRACE(c.what);
         TeamScoreEditDialog d(team_key("G1a"));
         set(d.grid, c.column, c.text);
-        if (c.reset) ASSERT_TRUE(admin.execute(db::Sql::trusted(c.reset)).ok);
+        if (c.reset) {
+            ASSERT_TRUE(admin.execute(db::Sql::trusted(c.reset)).ok);
+        }
         click(d.save_button);
         EXPECT_TRUE(seams.messages.empty());
         EXPECT_NE(d.result(), QDialog::Accepted);
         EXPECT_FALSE(d.saved());
-        if (!c.reset) EXPECT_EQ(team("G1a"), (QStringList{"5", "1", u("一等奖"), "1"}));
+        if (!c.reset) {
+            EXPECT_EQ(team("G1a"), (QStringList{"5", "1", u("一等奖"), "1"}));
+        }
     }
     EXPECT_EQ(team("G2a"), (QStringList{"9", "3", u("三等奖"), "3"}));
 
