@@ -2,7 +2,12 @@
 
 #include "model/code_tables.h"
 #include "model/date_text.h"
+#include "model/login_state.h"
 #include "platform/db/rows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +169,47 @@ void lay_out_registration_form(print::PrintTable& t, const RegistrationFormPrint
 
     t.set_borders(3, 1, R + 6, columns, 63);
     if (past) t.set_borders(R + 9, 1, 1, columns, 63);
+}
+
+RegistrationFormPrint read_form_to_print(const FormBoxes& b, const QString& category_code,
+                                         const QString& category_name, qint64 group_code) {
+    RegistrationFormPrint form;
+    form.category_name = category_name;
+    form.print_date = g_server_now;
+    form.page_text = b.page->text();
+    form.page_count_text = b.page_count->text();
+    form.school = b.school->text();
+    form.address = b.address->text();
+    form.postcode = b.postcode->text();
+    form.phone = b.phone->text();
+    form.group_code = group_code;
+    form.expected_count = b.expected_count->text();
+    form.entry_count = b.entry_count->text();
+    form.leaders = b.leaders->text();
+    form.leader_phones = b.leader_phones->text();
+    form.coaches = b.coaches->text();
+    form.coach_phones = b.coach_phones->text();
+    form.caretakers = b.caretakers->text();
+    form.caretaker_phones = b.caretaker_phones->text();
+    for (size_t i = 0; i < b.lodging.size(); ++i) form.lodging[i] = b.lodging[i]->text();
+    form.unit = b.unit->currentIndex() >= 0 ? b.unit->currentText() : QString();
+    form.grid_columns = b.grid->columnCount();
+    for (int r = 0; r < b.grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < b.grid->columnCount(); ++c) {
+            const QTableWidgetItem* cell = b.grid->item(r, c);
+            cells << (cell ? cell->text() : QString());
+        }
+        form.grid.push_back(cells);
+    }
+    if (is_last_page(form.page_text, form.page_count_text)) {
+        db::Rows items = g_db.query(db::Statement(
+            "select wq_mxxm.mxxm,wq_mxxm.xmmc from wq_mxxm,wq_zbb where wq_mxxm.xmdyzb=wq_zbb.syzb "
+            "and wq_zbb.zbdm=? and wq_mxxm.lbdm=? order by wq_mxxm.mxxm",
+            {group_code, category_code}));
+        for (const db::Row& item : items) form.items << item.text("mxxm") + QStringLiteral("：") + item.text("xmmc");
+    }
+    return form;
 }
 
 }  // namespace registration

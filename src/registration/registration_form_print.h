@@ -7,6 +7,10 @@
 #include <QStringList>
 
 #include <array>
+
+class QComboBox;
+class QLineEdit;
+class QTableWidget;
 #include <vector>
 
 // The printed registration form of one school in one category: the form's
@@ -32,6 +36,23 @@ struct RegistrationFormPrint {
     int grid_columns = 0;
     QStringList items;              // "code：name", for the last page
 };
+
+// The boxes of a page's registration form, its entry grid and page boxes:
+// the registration page and the check-in review page print the same form.
+struct FormBoxes {
+    QLineEdit *school, *address, *postcode, *phone, *expected_count, *entry_count;
+    QLineEdit *leaders, *leader_phones, *coaches, *coach_phones, *caretakers, *caretaker_phones;
+    std::array<QLineEdit*, 8> lodging;
+    QComboBox* unit;
+    QTableWidget* grid;
+    QLineEdit *page, *page_count;
+};
+
+// The form to print as the boxes show it, with the category's item list
+// ("code：name" of the items open to the group) when the page boxes show the
+// last page. The print date is the server time last read.
+RegistrationFormPrint read_form_to_print(const FormBoxes& boxes, const QString& category_code,
+                                         const QString& category_name, qint64 group_code);
 
 // Whether the page text shows the last page (the item list is printed), and
 // whether it lies beyond it (an extra bordered row).

@@ -606,42 +606,12 @@ void RegistrationPage::on_print_registration_form_clicked() {
         ui::show_message(QStringLiteral("请选择模型类别！"));
         return;
     }
-    registration::RegistrationFormPrint form;
-    form.category_name = chosen_category_name();
-    form.print_date = g_server_now;
-    form.page_text = page_box->text();
-    form.page_count_text = page_count_box->text();
-    form.school = school_edit->text();
-    form.address = address_edit->text();
-    form.postcode = postcode_edit->text();
-    form.phone = phone_edit->text();
-    form.group_code = g_registration_context.g_reg_group_code;
-    form.expected_count = expected_count_edit->text();
-    form.entry_count = entry_count_box->text();
-    form.leaders = leaders_edit->text();
-    form.leader_phones = leader_phone_edit->text();
-    form.coaches = coaches_edit->text();
-    form.coach_phones = coach_phone_edit->text();
-    form.caretakers = caretakers_edit->text();
-    form.caretaker_phones = caretaker_phone_edit->text();
-    for (size_t i = 0; i < lodging_edits.size(); ++i) form.lodging[i] = lodging_edits[i]->text();
-    form.unit = unit_combo->currentIndex() >= 0 ? unit_combo->currentText() : QString();
-    form.grid_columns = entry_grid->columnCount();
-    for (int r = 0; r < entry_grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < entry_grid->columnCount(); ++c) {
-            QTableWidgetItem* cell = entry_grid->item(r, c);
-            cells << (cell ? cell->text() : QString());
-        }
-        form.grid.push_back(cells);
-    }
-    if (registration::is_last_page(form.page_text, form.page_count_text)) {
-        db::Rows items = g_db.query(db::Statement(
-            "select wq_mxxm.mxxm,wq_mxxm.xmmc from wq_mxxm,wq_zbb where wq_mxxm.xmdyzb=wq_zbb.syzb "
-            "and wq_zbb.zbdm=? and wq_mxxm.lbdm=? order by wq_mxxm.mxxm",
-            {form.group_code, chosen_category_code()}));
-        for (const db::Row& item : items) form.items << item.text("mxxm") + QStringLiteral("：") + item.text("xmmc");
-    }
+    const registration::RegistrationFormPrint form = registration::read_form_to_print(
+        registration::FormBoxes{school_edit, address_edit, postcode_edit, phone_edit, expected_count_edit,
+                                entry_count_box, leaders_edit, leader_phone_edit, coaches_edit, coach_phone_edit,
+                                caretakers_edit, caretaker_phone_edit, lodging_edits, unit_combo, entry_grid,
+                                page_box, page_count_box},
+        chosen_category_code(), chosen_category_name(), g_registration_context.g_reg_group_code);
     registration::lay_out_registration_form(*print_source, form);
     print_source->print_with_preview(entry_grid);
 }

@@ -24,16 +24,6 @@ QString procedure_line() {
 
 }  // namespace
 
-QStringList read_group_item_lines(const QString& category, qint64 group) {
-    QStringList lines;
-    db::Rows items = g_db.query(db::Statement(
-        "select wq_mxxm.mxxm,wq_mxxm.xmmc from wq_mxxm,wq_zbb where wq_mxxm.xmdyzb=wq_zbb.syzb "
-        "and wq_zbb.zbdm=? and wq_mxxm.lbdm=? order by wq_mxxm.mxxm",
-        {group, category}));
-    for (const db::Row& item : items) lines << item.text("mxxm") + QStringLiteral("：") + item.text("xmmc");
-    return lines;
-}
-
 void lay_out_checkin_review_form(print::PrintTable& t, const registration::RegistrationFormPrint& f) {
     const int R = int(f.grid.size());
     const int f_span = std::max(0, f.grid_columns - kPersonColumns) / 3;

@@ -12,10 +12,6 @@
 // procedure. A4 landscape.
 namespace review {
 
-// "code：name" for each item of the category open to the group as wq_zbb
-// pairs them, in item code order; empty when the statement fails.
-QStringList read_group_item_lines(const QString& category, qint64 group);
-
 // Lays the form out in the table through its page set-up and cell
 // operations; the caller prints it. The form record is the registration
 // form's: both prints take the same fields from their pages.

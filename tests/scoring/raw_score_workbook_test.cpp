@@ -34,9 +34,9 @@ const QStringList kHeader{u("序号"), u("参赛编号"), u("姓名"), u("性别
 // Writes a workbook with xlwt: rows of texts, numbers and nulls (no cell).
 bool write_sheet(const QString& path, const QJsonArray& rows, const QString& sheet = "Sheet1") {
     QProcess p;
-    QJsonObject spec{{"sheet", sheet}, {"rows", rows}};
+    QJsonObject layout{{"sheet", sheet}, {"rows", rows}};
     p.start("/usr/bin/python3", {QStringLiteral(QELVANT_SOURCE_DIR "/tests/scoring/write_sheet.py"), path,
-                                 QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact))});
+                                 QString::fromUtf8(QJsonDocument(layout).toJson(QJsonDocument::Compact))});
     return p.waitForFinished(60000) && p.exitCode() == 0;
 }
 

@@ -6,10 +6,10 @@ import sys
 
 import xlwt
 
-spec = json.loads(sys.argv[2])
+layout = json.loads(sys.argv[2])
 book = xlwt.Workbook(encoding="utf-8")
-sheet = book.add_sheet(spec.get("sheet", "Sheet1"))
-for r, row in enumerate(spec["rows"]):
+sheet = book.add_sheet(layout.get("sheet", "Sheet1"))
+for r, row in enumerate(layout["rows"]):
     for c, v in enumerate(row):
         if v is not None:
             sheet.write(r, c, v)
