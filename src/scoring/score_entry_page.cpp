@@ -197,7 +197,7 @@ void ScoreEntryPage::on_score_entry_item_selected() {
         const QSignalBlocker blocker(group_list);
         add_row(group_list, {"0", QStringLiteral("全部")});
         db::Rows groups = g_db.query(
-            db::Statement(db::Sql::trusted("select distinct wq_xsbm.zb" + scoring::entries_from().text() + "where "))
+            db::Statement(db::Sql("select distinct wq_xsbm.zb") + scoring::entries_from() + "where ")
                 .add(entries));
         for (const db::Row& g : groups)
             add_row(group_list, {g.text("zb"), model::group_code::name_of(g.integer("zb"))});
@@ -205,8 +205,7 @@ void ScoreEntryPage::on_score_entry_item_selected() {
         group_list->setCurrentItem(group_list->topLevelItem(0));
     }
     fill_combo(school_combo,
-               g_db.query(db::Statement(db::Sql::trusted("select distinct wq_bmxxb.xx" + scoring::entries_from().text() +
-                                                         "where "))
+               g_db.query(db::Statement(db::Sql("select distinct wq_bmxxb.xx") + scoring::entries_from() + "where ")
                               .add(entries)
                               .add(" order by wq_bmxxb.xx")),
                {"xx"}, {}, QStringLiteral("全部"));
@@ -279,8 +278,8 @@ void ScoreEntryPage::on_score_entry_sort_order_selected(int position) {
     }
     if (position == model::entry_sort_order::kCustomPosition) {
         db::Rows unset = g_db.query(
-            db::Statement(db::Sql::trusted("select count(*) as n" + scoring::entries_from().text() +
-                                           " join wq_mxlb on wq_mxlb.lbdm=wq_bmxxb.mxlb where wq_mxlb.sfqy='Y' and "))
+            db::Statement(db::Sql("select count(*) as n") + scoring::entries_from() +
+                          " join wq_mxlb on wq_mxlb.lbdm=wq_bmxxb.mxlb where wq_mxlb.sfqy='Y' and ")
                 .add(db::Condition::all_of({list_conditions(), unit_condition()}))
                 .add(" and wq_xsbm.user4=0"));
         if (unset && unset.integer("n") > 0) {
@@ -337,10 +336,9 @@ void ScoreEntryPage::load_score_entry_grid() {
     freeze_panes(grid, 1, kIdentityColumns);
     if (!valid) return;
 
-    db::Statement query(db::Sql::trusted("select wq_xsbm.sfzh,wq_xsbm.xsxm,wq_xsbm.xb,wq_bmxxb.xx," +
-                                         scoring::group_name_column().text() + ",wq_xsbm.mxxm,wq_mxxm.xmmc," +
-                                         scoring::raw_score_columns(k).text() + ",wq_cjb.sfyx,wq_xsbm.yhm" +
-                                         scoring::entries_with_scores_from().text() + "where "));
+    db::Statement query(db::Sql("select wq_xsbm.sfzh,wq_xsbm.xsxm,wq_xsbm.xb,wq_bmxxb.xx,") +
+                        scoring::group_name_column() + ",wq_xsbm.mxxm,wq_mxxm.xmmc," + scoring::raw_score_columns(k) +
+                        ",wq_cjb.sfyx,wq_xsbm.yhm" + scoring::entries_with_scores_from() + "where ");
     query.add(db::Condition::all_of({list_conditions(), unit_condition()}));
     query.add(" " + state.g_score_entry_order_by);
     db::Rows rows = g_db.query(query);
