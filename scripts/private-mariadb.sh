@@ -52,7 +52,7 @@ run_server() {
     --user="$owner" --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" \
     --sql-mode="$SQL_MODE" --character-set-server=utf8mb4 \
     --skip-name-resolve --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2 \
-    --max-connections=500 "$@" >/dev/null 2>&1 &
+    --max-connections=500 --open-files-limit=16384 --table-open-cache=4000 --table-definition-cache=4000 "$@" >/dev/null 2>&1 &
   for _ in $(seq 1 900); do
     [ -S "$sock" ] && "$(find_bin mariadb-admin mysqladmin)" --no-defaults --socket="$sock" \
       "${login[@]}" ping >/dev/null 2>&1 && return 0

@@ -89,6 +89,7 @@ TEST_F(SchemaTest, EveryTableHasItsColumnsKeyAndGbk) {
             "select column_name as n, data_type as k, character_set_name as cs from information_schema.columns "
             "where table_schema=? and table_name=? order by ordinal_position",
             {database(), QString(expected.table)}));
+        ASSERT_TRUE(cols.ok()) << cols.error().toStdString();
         QStringList actual;
         for (const db::Row& col : cols) {
             actual << col.text("n") + ":" + kind_of(col.text("k"));
