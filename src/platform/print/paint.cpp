@@ -235,7 +235,12 @@ QFont cell_font(const CellFont& font) {
     // Scalable metrics, so that what is measured is what lands on paper at
     // any scale.
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::ForceOutline);
+    // Latin text is drawn with the glyphs the font maps its characters to:
+    // OpenType shaping swaps digits after Latin letters for alternate glyphs
+    // of the CJK fonts, which Qt's PDF writer leaves out of the text layer,
+    // so "P1" would read back as "P". Chinese, Latin and digits need no
+    // shaping, so the page looks the same.
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping));
     return f;
 }
 

@@ -157,6 +157,31 @@ TEST_F(PrintTableTest, FontNamesMapToTheInstalledCjkFontsWithBold) {
     }
 }
 
+// Digits after Latin letters, after an arrow and after Chinese text, in
+// every font a print uses: the text layer holds every character drawn.
+TEST_F(PrintTableTest, TextLayerHoldsDigitsAfterLatinLettersAndArrows) {
+    const QStringList texts = {QStringLiteral("P1"), QStringLiteral("B02、"), QStringLiteral("A→3"),
+                               QStringLiteral("第1组"), QStringLiteral("cj11,cj12")};
+    struct Case {
+        QString name;
+        bool bold;
+    } cases[] = {{QStringLiteral("黑体"), false}, {QStringLiteral("黑体"), true},
+                 {QStringLiteral("宋体"), false}, {QStringLiteral("宋体"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name.toStdString() << (c.bold ? " bold" : ""));
+        table.reset();
+        table.set_row_count(int(texts.size()));
+        table.set_column_count(1);
+        table.set_column_width(1, 1, 800);
+        for (int r = 1; r <= texts.size(); ++r) table.set_cell_text(r, 1, texts[r - 1]);
+        table.set_font_name(1, 1, int(texts.size()), 1, c.name);
+        table.set_bold(1, 1, int(texts.size()), 1, c.bold ? 1 : 0);
+        QStringList lines;
+        for (const QString& line : pdf_text(print_pdf()).split('\n')) lines << line.trimmed();
+        for (const QString& text : texts) EXPECT_TRUE(lines.contains(text)) << text.toStdString();
+    }
+}
+
 TEST_F(PrintTableTest, FontSizeIsTheCharacterHeight) {
     table.set_row_count(2);
     table.set_column_count(1);
