@@ -7,27 +7,30 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
-// The text or the markup the view shows once `wanted` holds for it; the
-// last one read when it never does.
+// The text or the markup the view shows once `wanted` holds for it (a
+// failure when it never does).
 QString shown_when(QWebEngineView* view, bool html, const std::function<bool(const QString&)>& wanted) {
     QString shown;
-    QTest::qWaitFor(
+    const bool seen = QTest::qWaitFor(
         [&] {
-            bool read = false;
-            auto take = [&](const QString& text) {
-                shown = text;
-                read = true;
-            };
+            // Shared with the callback, which may come after a wait gave up.
+            auto read = std::make_shared<std::optional<QString>>();
+            auto take = [read](const QString& text) { *read = text; };
             if (html)
                 view->page()->toHtml(take);
             else
                 view->page()->toPlainText(take);
-            QTest::qWaitFor([&] { return read; }, 2000);
-            return read && wanted(shown);
+            if (!QTest::qWaitFor([&] { return read->has_value(); }, 2000)) return false;
+            shown = **read;
+            return wanted(shown);
         },
         15000);
+    EXPECT_TRUE(seen) << "last shown: " << shown.toStdString();
     return shown;
 }
 
