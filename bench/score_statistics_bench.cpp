@@ -77,7 +77,7 @@ public:
     DelayedRelay(const QString& listen_path, const QString& server_socket, int hold_ms) {
         QLocalServer::removeServer(listen_path);
         server_.listen(listen_path);
-        connect(&server_, &QLocalServer::newConnection, this, [=] {
+        connect(&server_, &QLocalServer::newConnection, this, [=, this] {
             while (QLocalSocket* c = server_.nextPendingConnection()) new DelayedPipe(this, c, server_socket, hold_ms);
         });
     }

@@ -2,7 +2,12 @@
 
 #include <QWidget>
 
+class QUrl;
 class QWebEngineView;
+
+// The page shown in place of the site when it cannot be reached: a short
+// Chinese notice that names the address.
+QString website_unreachable_html(const QUrl& address);
 
 // The association's website in an embedded view.
 // The view is made on the first visit, so that the web engine starts only

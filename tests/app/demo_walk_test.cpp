@@ -47,7 +47,7 @@ bool inside_scroll_area(QWidget* w, QWidget* page) {
 
 // The visible controls of the page that reach past the area the main window
 // gives its pages (controls scrolled inside a list or grid aside).
-QStringList controls_outside(QTabWidget* tab, QWidget* page) {
+QStringList controls_outside(QTabWidget* /*tab*/, QWidget* page) {
     QStringList out;
     QWidget* stack = page->parentWidget();
     const QRect area = stack->rect();

@@ -102,7 +102,7 @@ void expect_pages(const print::PdfPreviewer::Shown& shown, const PageCase& c, in
     }
     if (c.n == 0)
         for (int r = 1; r <= 5; ++r)
-            for (int col = 1; col <= columns; ++col) EXPECT_TRUE(t.text(r, col).isEmpty());
+            for (int col = 1; col <= columns; ++col) { EXPECT_TRUE(t.text(r, col).isEmpty()); }
 }
 
 const PageCase kPageCases[] = {
@@ -215,7 +215,7 @@ TEST_F(AwardListsTest, EntryRowsCarryTheirFormatsAndColumnsFollowTheScoreCounts)
         EXPECT_GT(last_entry, title) << p;
         EXPECT_GT(footer, last_entry) << p;
         for (const testing_support::PdfWord& w : words)
-            if (w.page == p) EXPECT_LE(w.box.top(), footer + 1) << w.text.toStdString();
+            if (w.page == p) { EXPECT_LE(w.box.top(), footer + 1) << w.text.toStdString(); }
     }
 
     // A look at the page: the grid's lines are drawn (dark pixels on many rows).

@@ -72,8 +72,8 @@ protected:
             if (i) entries.add(",");
             entries.add("(?,?,?,?,?,?,?)", {s.yhm, lbdm, mxxm, s.sfzh, name, s.sex, s.zb});
             db::Values v{s.yhm, lbdm, mxxm, s.sfzh, name, s.sex, s.zb, "Y"};
-            for (size_t k = 0; k < 10; ++k) v.push_back(k < s.raw.size() ? s.raw[k] : 0.0);
-            for (size_t k = 0; k < 6; ++k) v.push_back(k < s.composite.size() ? s.composite[k] : 0.0);
+            for (size_t k = 0; k < 10; ++k) v.emplace_back(k < s.raw.size() ? s.raw[k] : 0.0);
+            for (size_t k = 0; k < 6; ++k) v.emplace_back(k < s.composite.size() ? s.composite[k] : 0.0);
             for (const db::Value& x : db::Values{s.pm, s.jjm, s.jjm.isEmpty() ? 0 : 1, s.ttpm, s.ttcj1, s.ttcj2,
                                                  s.ttmch, s.ttmc, s.ttjj})
                 v.push_back(x);

@@ -44,7 +44,7 @@ TEST_F(ResultsPublicationTest, OnlyAnHttpOrHttpsAddressShowsTheLinkAndOpens) {
         EXPECT_EQ(page.publication_link->isVisible(), c.link_shown);
         EXPECT_EQ(page.inner_tab->isVisible(), !c.link_shown);
         QLabel* pressed = c.link_shown ? page.publication_link : page.award_results_label;
-        if (!c.link_shown) EXPECT_EQ(page.inner_tab->currentIndex(), 0);
+        if (!c.link_shown) { EXPECT_EQ(page.inner_tab->currentIndex(), 0); }
         QTest::mouseClick(pressed, Qt::LeftButton);
         EXPECT_EQ(seams.opened_urls, c.opens ? QStringList{QString::fromUtf8(c.address)} : QStringList{});
     }

@@ -314,19 +314,35 @@ TEST_F(CardsTest, CredentialCountsAndSplitCases) {
 
     open_page();
     go_to(4);
-    for (int n : {0, 1, 5}) {
+    // 1: alone on its page; 3: below a full band; 5: at the top of a new page.
+    for (int n : {0, 1, 3, 5}) {
         SCOPED_TRACE(n);
         QStringList referees;
         for (int i = 1; i <= n; ++i) referees << u("裁判") + QString::number(i);
         page->referee_box->setText(referees.join(u("、")));
-        const print::TableLayout& t = print_credentials().layout;
+        const print::PdfPreviewer::Shown& shown = print_credentials();
+        const print::TableLayout& t = shown.layout;
         EXPECT_EQ(t.row_count(), (n + 1) / 2 * 6);
         if (n % 2 == 1) {
-            const int top = (n - 1) / 2 * 6 + 1;
+            const int band = (n - 1) / 2;
+            const int top = band * 6 + 1;
             EXPECT_EQ(t.text(top + 2, 1), u("     姓    名：裁判") + QString::number(n));
             for (int r = top; r < top + 6; ++r) EXPECT_EQ(t.text(r, 2), "");
             EXPECT_FALSE(t.vertical_line(top + 1, 3));
             EXPECT_EQ(t.font(top + 1, 2).size, 0);
+            // On paper the right half of the last band is blank: no line at
+            // its top, its sides or its bottom. Cards are 83 mm wide and
+            // 125 mm high from the 17.5 mm and 18 mm margins; the left card's
+            // right line and the card above's bottom line stay outside.
+            constexpr int kDpi = 50;
+            const QImage image = testing_support::pdf_page_image(shown.pdf, band / 2 + 1, kDpi);
+            ASSERT_FALSE(image.isNull());
+            const double from_y = band % 2 == 0 ? 0.0 : 18 + 125 + 2;
+            int darkest = 255;
+            for (int y = int(from_y / 25.4 * kDpi); y < image.height(); ++y)
+                for (int x = int((17.5 + 83 + 2) / 25.4 * kDpi); x < image.width(); ++x)
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            EXPECT_GT(darkest, 200);
         }
     }
     // A user without a unit: the list is empty, the unit row ends blank.

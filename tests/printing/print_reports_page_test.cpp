@@ -366,12 +366,12 @@ TEST_F(PrintReportsPageTest, FilterAndSortSequencesGiveTheirRows) {
     form("s5", u("丁校"), kUnit, 512);
     entry("s5", "5001", u("孙八"), u("女"), 512);
     using Step = std::function<void()>;
-    auto group = [&](const char* code) -> Step { return [=] { ASSERT_TRUE(pick(sheet().group_list, code)); }; };
-    auto school = [&](int i) -> Step { return [=] { choose(sheet().school_combo, i); }; };
+    auto group = [&](const char* code) -> Step { return [=, this] { ASSERT_TRUE(pick(sheet().group_list, code)); }; };
+    auto school = [&](int i) -> Step { return [=, this] { choose(sheet().school_combo, i); }; };
     Step male = [&] { click(sheet().male_radio); };
     Step female = [&] { click(sheet().female_radio); };
     Step all = [&] { click(sheet().all_sexes_radio); };
-    auto sort = [&](int i) -> Step { return [=] { choose(sheet().sort_combo, i); }; };
+    auto sort = [&](int i) -> Step { return [=, this] { choose(sheet().sort_combo, i); }; };
     Step item_again = [&] { ASSERT_TRUE(pick(sheet().item_list, "I2")); ASSERT_TRUE(pick(sheet().item_list, "I1")); };
     Step category_again = [&] { ASSERT_TRUE(pick(sheet().category_list, "B")); };
     struct Case {

@@ -140,7 +140,7 @@ TEST(RankRecords, TiesShareTheRankAndItsAward) {
     for (const Case& c : cases) {
         const auto ranked = rank_records(list_of(c.values), settings(10, 30, 60));
         EXPECT_EQ(ranks(ranked), c.ranks) << c.name;
-        if (!c.levels.empty()) EXPECT_EQ(levels(ranked), c.levels) << c.name;
+        if (!c.levels.empty()) { EXPECT_EQ(levels(ranked), c.levels) << c.name; }
     }
 }
 

@@ -179,11 +179,11 @@ TEST_F(ScoreStatisticsChoicesTest, ChoiceSequencesSetConditionsListsGridAndPage)
         QString group_name, sex_text;
         quint64 last_step_statements;
     };
-    auto cat = [&](const char* c) { return Step([=] { choose_row(page->category_list, c); }); };
-    auto itm = [&](const char* c) { return Step([=] { choose_row(page->item_list, c); }); };
-    auto grp = [&](const char* c) { return Step([=] { choose_row(page->group_list, c); }); };
-    auto unit = [&](QString t) { return Step([=] { choose_text(page->unit_combo, t); }); };
-    auto school = [&](QString t) { return Step([=] { choose_text(page->school_combo, t); }); };
+    auto cat = [&](const char* c) { return Step([=, this] { choose_row(page->category_list, c); }); };
+    auto itm = [&](const char* c) { return Step([=, this] { choose_row(page->item_list, c); }); };
+    auto grp = [&](const char* c) { return Step([=, this] { choose_row(page->group_list, c); }); };
+    auto unit = [&](QString t) { return Step([=, this] { choose_text(page->unit_combo, t); }); };
+    auto school = [&](QString t) { return Step([=, this] { choose_text(page->school_combo, t); }); };
     auto click_radio = [&](QRadioButton* r) { return Step([=] { click(r); }); };
     auto team_page = Step([&] { page->results_tab->setCurrentIndex(1); });
     const QString none = " 1=1 ";

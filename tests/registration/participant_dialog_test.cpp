@@ -60,7 +60,7 @@ protected:
         return in;
     }
     std::unique_ptr<ParticipantDialog> open(ParticipantMode mode, const QString& number = {}) {
-        if (!g_db.is_connected()) EXPECT_TRUE(g_db.connect(*settings_));
+        if (!g_db.is_connected()) { EXPECT_TRUE(g_db.connect(*settings_)); }
         return std::make_unique<ParticipantDialog>(inputs(mode, number));
     }
     static void tick(ParticipantDialog& d, int row, bool on = true) {

@@ -122,9 +122,10 @@ TEST_F(RegistrationEntriesTest, TheCapRefusesAtAndAboveTheMaximum) {
         click(page->add_button);
         settle();
         EXPECT_EQ(opened, c.opens);
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_EQ(seams.last_message(),
                       u("单个类别最多报名人数为") + QString::number(c.max) + u(",不能再继续报名。"));
+        }
     }
 }
 

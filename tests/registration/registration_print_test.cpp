@@ -100,7 +100,7 @@ TEST_F(RegistrationPrintTest, RowsColumnsWidthsAndBordersFollowTheShownPageAndIt
             EXPECT_EQ(t.block_at(r, 3), (Block{r, 3, 1, 5}));
             EXPECT_EQ(t.block_at(r, 8), (Block{r, 8, 1, c.m + 1}));
             EXPECT_EQ(t.block_at(r, 9 + c.m), (Block{r, 9 + c.m, 1, c.columns - 8 - c.m}));
-            if (r < 8) EXPECT_FALSE(t.text(r, 9 + c.m).isEmpty()) << r;  // row 8: no unit offered
+            if (r < 8) { EXPECT_FALSE(t.text(r, 9 + c.m).isEmpty()) << r; }  // row 8: no unit offered
         }
         EXPECT_EQ(t.block_at(1, 1), (Block{1, 1, 1, c.columns}));
         // Borders from row 3 down to R + 8 over all columns; none above.
@@ -111,7 +111,7 @@ TEST_F(RegistrationPrintTest, RowsColumnsWidthsAndBordersFollowTheShownPageAndIt
         EXPECT_EQ(t.vertical_line(R + 9, 1), c.extra_border);
         const QString last_row = t.text(R + 9, 1);
         EXPECT_EQ(last_row.startsWith(u("项目说明：")), c.item_list) << last_row.toStdString();
-        if (c.item_list) EXPECT_EQ(t.block_at(R + 9, 1), (Block{R + 9, 1, 1, c.columns}));
+        if (c.item_list) { EXPECT_EQ(t.block_at(R + 9, 1), (Block{R + 9, 1, 1, c.columns})); }
         // Every participant cell as the grid shows it.
         for (int j = 0; j < R; ++j)
             for (int i = 0; i < page->entry_grid->columnCount(); ++i)

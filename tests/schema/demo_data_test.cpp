@@ -198,8 +198,8 @@ TEST_F(DemoDataTest, ARegistrationFillsTwoGridPagesWithEntriesOpenToItsGroup) {
     for (const db::Row& e : entries) {
         EXPECT_EQ(e.integer("zb"), form.integer("zb"));
         EXPECT_TRUE(model::applicable_groups::contains_group(e.integer("xmdyzb"), form.integer("zb")));
-        if (e.text("xmpl") != "Y") EXPECT_EQ(e.text("remark"), "");
-        if (e.text("tzbz") != "Y") EXPECT_EQ(e.text("partner"), "");
+        if (e.text("xmpl") != "Y") { EXPECT_EQ(e.text("remark"), ""); }
+        if (e.text("tzbz") != "Y") { EXPECT_EQ(e.text("partner"), ""); }
         remarks += !e.text("remark").isEmpty();
         partners += !e.text("partner").isEmpty();
     }

@@ -433,7 +433,7 @@ TEST_F(CompetitionWindowTest, FirstRoundInsertsThenSavesAndLaterRoundsOnlyUpdate
         SCOPED_TRACE(c);
         const bool round_one = c <= 8;
         EXPECT_EQ(controls::is_cell_locked(page->grid, 1, c), round_one);
-        if (round_one) EXPECT_EQ(cell_background(page->grid, 1, c), kGrey);
+        if (round_one) { EXPECT_EQ(cell_background(page->grid, 1, c), kGrey); }
     }
     EXPECT_EQ((QStringList{cell_text(page->grid, 1, 6), cell_text(page->grid, 1, 7), cell_text(page->grid, 1, 8)}),
               (QStringList{"12.34", "3", "4.5"}));

@@ -298,7 +298,7 @@ TEST_F(ScoreEntryPageTest, StoredScoresAreShownLockedAndColoured) {
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(cell_text(p.grid, r, 6 + i), c.shown[i]);
             EXPECT_EQ(controls::is_cell_locked(p.grid, r, 6 + i), c.locked);
-            if (c.locked) EXPECT_EQ(cell_background(p.grid, r, 6 + i), QColor(230, 230, 230));
+            if (c.locked) { EXPECT_EQ(cell_background(p.grid, r, 6 + i), QColor(230, 230, 230)); }
         }
         EXPECT_TRUE(controls::is_cell_locked(p.grid, r, p.account_column()));
         EXPECT_TRUE(controls::is_cell_locked(p.grid, r, ScoreEntryPage::kNameColumn));

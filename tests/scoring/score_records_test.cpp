@@ -29,7 +29,7 @@ TEST(ScoreText, OnlyWholeFiniteCLocaleNumbersAreScores) {
         SCOPED_TRACE(c.text);
         std::optional<double> got = scoring::parse_score(u(c.text));
         ASSERT_EQ(got.has_value(), c.value.has_value());
-        if (got) EXPECT_DOUBLE_EQ(*got, *c.value);
+        if (got) { EXPECT_DOUBLE_EQ(*got, *c.value); }
     }
 }
 

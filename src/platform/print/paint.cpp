@@ -183,6 +183,16 @@ private:
         return (a.rows > 1 || a.columns > 1) && a.contains(r2, c2);
     }
 
+    // The line above row `r` across column `c` on a page of `rows`: at the
+    // page's top and bottom only the lines its own rows set, so that a cell
+    // without a top line does not take the line closing the one above it on
+    // the page before.
+    bool line_across(int r, int c, const PageRows& rows) const {
+        if (r == rows.first) return table_.top_line(r, c);
+        if (r == rows.last + 1) return table_.bottom_line(r - 1, c);
+        return table_.horizontal_line(r, c);
+    }
+
     // Lines are drawn in runs along each row or column edge.
     void draw_lines(const PageRows& rows) {
         QPen pen(Qt::black, kLineWidth, Qt::SolidLine, Qt::SquareCap);
@@ -191,7 +201,7 @@ private:
         for (int r = rows.first; r <= rows.last + 1; ++r) {
             int run = 0;  // first column of the current run, 0: none
             for (int c = 1; c <= columns + 1; ++c) {
-                bool on = c <= columns && table_.horizontal_line(r, c) && !inside_block(r - 1, c, r, c);
+                bool on = c <= columns && line_across(r, c, rows) && !inside_block(r - 1, c, r, c);
                 if (on && !run) run = c;
                 if (!on && run) {
                     p_.drawLine(QPointF(x_[run - 1], y_[r - 1]), QPointF(x_[c - 1], y_[r - 1]));
@@ -235,7 +245,12 @@ QFont cell_font(const CellFont& font) {
     // Scalable metrics, so that what is measured is what lands on paper at
     // any scale.
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::ForceOutline);
+    // Latin text is drawn with the glyphs the font maps its characters to:
+    // OpenType shaping swaps digits after Latin letters for alternate glyphs
+    // of the CJK fonts, which Qt's PDF writer leaves out of the text layer,
+    // so "P1" would read back as "P". Chinese, Latin and digits need no
+    // shaping, so the page looks the same.
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping));
     return f;
 }
 

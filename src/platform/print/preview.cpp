@@ -2,9 +2,12 @@
 
 #include "platform/print/paint.h"
 
+#include <QAction>
 #include <QDir>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTimer>
 
 namespace print {
@@ -13,6 +16,29 @@ namespace {
 
 DialogPreviewer dialog_previewer;
 Previewer* current = nullptr;
+// Share of the screen's width and height the preview opens at, in percent.
+constexpr int kScreenShare = 85;
+
+// Qt opens the preview at its small size hint, where a page is too small to
+// read: like desktop previews it opens over most of the screen instead, the
+// page as wide as the view.
+void open_large(QPrintPreviewDialog& dialog) {
+    const QScreen* screen = dialog.screen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        QRect frame(0, 0, available.width() * kScreenShare / 100, available.height() * kScreenShare / 100);
+        frame.moveCenter(available.center());
+        dialog.setGeometry(frame);
+    }
+    // The dialog's own zoom action, so that its tool bar shows the mode.
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->objectName() == QLatin1String("fitWidthAction")) {
+            action->trigger();
+            return;
+        }
+    }
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) view->fitToWidth();
+}
 
 }  // namespace
 
@@ -33,6 +59,7 @@ void DialogPreviewer::preview(const TableLayout& table, QWidget* parent) {
     configure_printer(printer, table.page_setup());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
+    open_large(dialog);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&table](QPrinter* target) { paint_table(table, *target); });
     if (on_shown) QTimer::singleShot(0, &dialog, [this, &dialog] { on_shown(dialog); });

@@ -69,6 +69,16 @@ bool TableLayout::horizontal_line(int row, int column) const {
     return corners_[corner_index(row, column)] & kLineAcross;
 }
 
+bool TableLayout::top_line(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_) return false;
+    return corners_[corner_index(row, column)] & kLineOverBelow;
+}
+
+bool TableLayout::bottom_line(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_) return false;
+    return corners_[corner_index(row + 1, column)] & kLineUnderAbove;
+}
+
 bool TableLayout::vertical_line(int row, int column) const {
     if (row < 1 || row > rows_ || column < 1 || column > columns_ + 1) return false;
     return corners_[corner_index(row, column)] & kLineDown;
@@ -209,9 +219,11 @@ void TableLayout::set_borders(int row, int column, int rows, int columns, int co
     auto wanted = [code](int at, int first, int last, int start_bit, int end_bit, int inner_bit) {
         return code & (at == first ? start_bit : at == last + 1 ? end_bit : inner_bit);
     };
-    for (int r = b.row; r <= b.last_row() + 1; ++r)
-        if (wanted(r, b.row, b.last_row(), kBorderTop, kBorderBottom, kBorderInnerHorizontal))
-            for (int c = b.column; c <= b.last_column(); ++c) corners_[corner_index(r, c)] |= kLineAcross;
+    for (int r = b.row; r <= b.last_row() + 1; ++r) {
+        if (!wanted(r, b.row, b.last_row(), kBorderTop, kBorderBottom, kBorderInnerHorizontal)) continue;
+        const uint8_t side = r == b.row ? kLineOverBelow : r == b.last_row() + 1 ? kLineUnderAbove : kLineAcross;
+        for (int c = b.column; c <= b.last_column(); ++c) corners_[corner_index(r, c)] |= side;
+    }
     for (int c = b.column; c <= b.last_column() + 1; ++c)
         if (wanted(c, b.column, b.last_column(), kBorderLeft, kBorderRight, kBorderInnerVertical))
             for (int r = b.row; r <= b.last_row(); ++r) corners_[corner_index(r, c)] |= kLineDown;

@@ -144,6 +144,11 @@ public:
     // are the lines as set, including those a merged block hides.
     bool horizontal_line(int row, int column) const;
     bool vertical_line(int row, int column) const;
+    // The lines along the top and the bottom of a cell as set on the cell or
+    // on a block around it (its outer or inner lines), not on its neighbour:
+    // a page drawn from the middle of the table opens and closes with these.
+    bool top_line(int row, int column) const;
+    bool bottom_line(int row, int column) const;
     const PrintPageSetup& page_setup() const { return setup_; }
 
 private:
@@ -176,8 +181,15 @@ private:
         QColor background;  // invalid: no fill
     };
     // Line flags stored at the corner above and left of each cell; the extra
-    // row and column hold the table's bottom and right lines.
-    enum : uint8_t { kLineAcross = 1, kLineDown = 2 };
+    // row and column hold the table's bottom and right lines. A line across
+    // remembers which side set it: the cell above (as its bottom), the cell
+    // below (as its top), or both.
+    enum : uint8_t {
+        kLineUnderAbove = 1,
+        kLineDown = 2,
+        kLineOverBelow = 4,
+        kLineAcross = kLineUnderAbove | kLineOverBelow
+    };
 
     std::optional<Block> clipped(int row, int column, int rows, int columns) const;
     int cell_index(int row, int column) const { return (row - 1) * columns_ + (column - 1); }

@@ -229,7 +229,7 @@ TEST_F(SessionTest, EveryCharacterTheEncoderAcceptsComesBackFromTheServer) {
         QString sql = "insert into walk (cp, c) values (?, ?)" + QString(",(?, ?)").repeated(int(to - from - 1));
         db::Values values;
         for (size_t i = from; i < to; ++i) {
-            values.push_back(qint64(accepted[i]));
+            values.emplace_back(qint64(accepted[i]));
             values.push_back(QString::fromUcs4(&accepted[i], 1));
         }
         ASSERT_TRUE(session.execute(db::Statement(db::Sql::trusted(sql), values)).ok);

@@ -4,11 +4,13 @@
 
 #include "pdf_reader.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -154,6 +156,31 @@ TEST_F(PrintTableTest, FontNamesMapToTheInstalledCjkFontsWithBold) {
         QString pdf = print_pdf();
         EXPECT_EQ(pdf_fonts(pdf), QStringList{c.font});
         EXPECT_TRUE(pdf_text(pdf).contains(QStringLiteral("黑体宋体报名表")));
+    }
+}
+
+// Digits after Latin letters, after an arrow and after Chinese text, in
+// every font a print uses: the text layer holds every character drawn.
+TEST_F(PrintTableTest, TextLayerHoldsDigitsAfterLatinLettersAndArrows) {
+    const QStringList texts = {QStringLiteral("P1"), QStringLiteral("B02、"), QStringLiteral("A→3"),
+                               QStringLiteral("第1组"), QStringLiteral("cj11,cj12")};
+    struct Case {
+        QString name;
+        bool bold;
+    } cases[] = {{QStringLiteral("黑体"), false}, {QStringLiteral("黑体"), true},
+                 {QStringLiteral("宋体"), false}, {QStringLiteral("宋体"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name.toStdString() << (c.bold ? " bold" : ""));
+        table.reset();
+        table.set_row_count(int(texts.size()));
+        table.set_column_count(1);
+        table.set_column_width(1, 1, 800);
+        for (int r = 1; r <= texts.size(); ++r) table.set_cell_text(r, 1, texts[r - 1]);
+        table.set_font_name(1, 1, int(texts.size()), 1, c.name);
+        table.set_bold(1, 1, int(texts.size()), 1, c.bold ? 1 : 0);
+        QStringList lines;
+        for (const QString& line : pdf_text(print_pdf()).split('\n')) lines << line.trimmed();
+        for (const QString& text : texts) EXPECT_TRUE(lines.contains(text)) << text.toStdString();
     }
 }
 
@@ -389,6 +416,41 @@ TEST_F(PrintTableTest, FixedRowsAPageBreakEveryNRows) {
     EXPECT_EQ(pages_of_rows(pdf, 10), expected_pages({4, 4, 2}));
 }
 
+// Where a page break falls on a line that only one side set, the line is
+// drawn on the page of the cell that set it; a line both sides set (or an
+// inner line of a block) is drawn on both pages.
+TEST_F(PrintTableTest, LineAtAPageBreakGoesWithTheCellThatSetIt) {
+    struct Case {
+        int first_row_code;  // -1: one block of both rows with every line
+        int second_row_code;
+        bool under_page_1;
+        bool over_page_2;
+    } cases[] = {
+        {kBorderBottom, 0, true, false},           {0, kBorderTop, false, true},
+        {kBorderBottom, kBorderTop, true, true},   {kBorderAll, kBorderAll, true, true},
+        {-1, -1, true, true},
+    };
+    const double x = kMargin + 15.0, bottom_of_row_1 = kMargin + 30.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first_row_code << " " << c.second_row_code);
+        table.reset();
+        table.set_row_count(2);
+        table.set_column_count(1);
+        table.set_column_width(1, 1, 300);
+        table.set_row_height(1, 2, 300);
+        set_page_fields(table, {{PrintPageSetup::kRowsPerPage, 1}});
+        if (c.first_row_code < 0) {
+            table.set_borders(1, 1, 2, 1, kBorderAll);
+        } else {
+            table.set_borders(1, 1, 1, 1, c.first_row_code);
+            table.set_borders(2, 1, 1, 1, c.second_row_code);
+        }
+        const QString pdf = print_pdf();
+        EXPECT_EQ(PageImage(pdf, 1).dark_at(x, bottom_of_row_1), c.under_page_1);
+        EXPECT_EQ(PageImage(pdf, 2).dark_at(x, kMargin), c.over_page_2);
+    }
+}
+
 TEST_F(PrintTableTest, WithoutAFixedCountPagesBreakWhenFull) {
     // 277 mm of printable height hold 27 rows of 10 mm.
     fill_rows(table, 40, 100);
@@ -568,6 +630,30 @@ TEST_F(PreviewTest, ShowsEveryPageZoomsAndPrintsNothingWhenClosed) {
     EXPECT_EQ(pages, 3);
     EXPECT_DOUBLE_EQ(zoom, 2.0);
     EXPECT_FALSE(QFile::exists(previewer.pdf_output));
+}
+
+// The preview opens over most of the screen with the page as wide as its
+// view, so that a page is legible without zooming first.
+TEST_F(PreviewTest, OpensOverMostOfTheScreenWithThePageAtTheViewsWidth) {
+    QRect available, frame;
+    QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::CustomZoom;
+    bool fit_width_checked = false;
+    previewer.on_shown = [&](QPrintPreviewDialog& dialog) {
+        available = dialog.screen()->availableGeometry();
+        frame = dialog.geometry();
+        if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) mode = view->zoomMode();
+        for (QAction* action : dialog.findChildren<QAction*>())
+            if (action->objectName() == "fitWidthAction") fit_width_checked = action->isChecked();
+        dialog.reject();
+    };
+    table.print_with_preview();
+    ASSERT_FALSE(available.isEmpty());
+    EXPECT_GE(frame.width(), available.width() * 3 / 4);
+    EXPECT_GE(frame.height(), available.height() * 3 / 4);
+    EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                           << frame.height();
+    EXPECT_EQ(mode, QPrintPreviewWidget::FitToWidth);
+    EXPECT_TRUE(fit_width_checked);
 }
 
 TEST_F(PreviewTest, PrintingFromThePreviewPrintsThePagesShown) {
