@@ -76,7 +76,10 @@ private:
                 saw_wait_ = true;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // The server refreshes its list of transactions only when no one
+            // read it for 100 ms; faster polling, or two tests polling at once
+            // at a shorter period, would keep reading a stale list.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         for (const db::Statement& s : script_.last) ok = ok && session.query(s).ok();
         holding_ = false;
