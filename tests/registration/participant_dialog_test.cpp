@@ -465,7 +465,9 @@ TEST_F(ParticipantDialogTest, SavesOfAnotherCategoryDoNotWait) {
     category("N", u("航模"));
     item("N", "N1", 1);
     form("N", 1, 0);
-    if (!g_db.is_connected()) ASSERT_TRUE(g_db.connect(*settings_));
+    if (!g_db.is_connected()) {
+        ASSERT_TRUE(g_db.connect(*settings_));
+    }
     for (ParticipantMode mode : {ParticipantMode::Add, ParticipantMode::ReviewModify}) {
         SCOPED_TRACE(int(mode));
         ParticipantDialogInputs in = inputs(mode, is_new_participant(mode) ? QString() : "N0001");

@@ -625,7 +625,9 @@ TEST_F(CompetitionWindowTest, ARoundStoredByAnotherJudgeMeanwhileIsNotReplaced) 
         EXPECT_EQ(seams.message_texts(), QStringList{c.message});
         EXPECT_EQ(texts(stored("R2"), 1, 2), c.stored);
         EXPECT_EQ(cell_text(page->grid, 1, 5 + c.round), c.closed ? "9" : "");
-        if (c.closed) EXPECT_TRUE(controls::is_cell_locked(page->grid, 1, 5 + c.round));
+        if (c.closed) {
+            EXPECT_TRUE(controls::is_cell_locked(page->grid, 1, 5 + c.round));
+        }
         EXPECT_EQ(jobs->jobs.size(), printed + (c.closed ? 1 : 0));
     }
 }
