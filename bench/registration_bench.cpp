@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     g_reg_open_time = g_server_now.addDays(-1);
     g_reg_close_time = g_server_now.addDays(1);
     g_user_name = big;
+    g_max_participants = 1000;  // above the big school's, so that its saves are not refused
 
     RegistrationPage page;
     page.enter_page();

@@ -9,6 +9,10 @@ QString entry_count_text(qint64 participants, qint64 entries) {
     return QString::number(participants) + QStringLiteral("人（共") + QString::number(entries) + QStringLiteral("项）");
 }
 
+QString participant_cap_refusal(qint64 maximum) {
+    return QStringLiteral("单个类别最多报名人数为") + QString::number(maximum) + QStringLiteral(",不能再继续报名。");
+}
+
 std::optional<EntryCounts> recount_entries(const QString& school, const QString& category) {
     db::Outcome updated = g_db.execute(db::Statement(
         "update wq_bmxxb set csrs=(select count(distinct sfzh) from wq_xsbm where yhm=? and lbdm=?),"

@@ -17,6 +17,10 @@ struct EntryCounts {
 QString entry_count_text(qint64 participants, qint64 entries);
 inline QString entry_count_text(const EntryCounts& c) { return entry_count_text(c.csrs, c.user6); }
 
+// The refusal of one more participant of a school in a category that holds
+// the most participants a category allows.
+QString participant_cap_refusal(qint64 maximum);
+
 // Recomputes csrs and user6 of the school's form from its entries and reads
 // them back; nullopt when a statement fails or the form is gone. Run inside
 // the caller's transaction where there is one.

@@ -137,6 +137,19 @@ std::optional<bool> number_used(const QString& category, const QString& number) 
     return rows.row_count() > 0;
 }
 
+// Every save of a category takes the lock on the category's row first, so
+// that its checks (the participant cap, the entry limits, the number used by
+// no school) and its writes are one unit against other clients: a second save
+// of the category waits until the first has committed or rolled back, and its
+// checks then read what the first stored. Saves of other categories do not
+// wait. The lock is held only while the statements run: every refusal rolls
+// back before its message is shown. False when the category is gone.
+std::optional<bool> lock_category(const QString& category) {
+    db::Rows rows = g_db.query(db::Statement("select lbdm from wq_mxlb where lbdm=? for update", {category}));
+    if (!rows.ok()) return std::nullopt;
+    return rows.row_count() > 0;
+}
+
 db::Value date_value(const QDateTime& dt) {
     if (db::is_null_date(dt) || !dt.isValid()) return db::Null{};
     return dt.date();
@@ -509,6 +522,15 @@ QString ParticipantDialog::save_new(SavedParticipant& out) {
 
     db::Transaction transaction(g_db);
     if (!transaction.begin()) return kSaveFailed;
+    if (auto locked = lock_category(in_.category); !locked || !*locked) return kSaveFailed;
+    // The cap was tested when the dialog opened; another client may have
+    // added participants of the school since.
+    db::Rows school = g_db.query(
+        db::Statement("select coalesce(max(user3)+1,0) as n,count(distinct sfzh) as people from wq_xsbm "
+                      "where yhm=? and lbdm=?",
+                      {in_.school, in_.category}));
+    if (!school.ok()) return kSaveFailed;
+    if (school.integer("people") >= g_max_participants) return participant_cap_refusal(g_max_participants);
     auto rules = read_item_rules(in_.category, codes);
     if (!rules) return kSaveFailed;
     if (codes.isEmpty()) return kNoItem;
@@ -520,9 +542,6 @@ QString ParticipantDialog::save_new(SavedParticipant& out) {
         if (rules->count(c) && rules->at(c).counted) ++counted;
     if (counted > in_.context.g_category_max_items) return too_many_items(in_.context.g_category_max_items);
 
-    db::Rows order = g_db.query(db::Statement(
-        "select coalesce(max(user3)+1,0) as n from wq_xsbm where yhm=? and lbdm=?", {in_.school, in_.category}));
-    if (!order.ok()) return kSaveFailed;
     std::optional<std::map<QString, qint64>> entry_counts;
     if (own) {
         entry_counts = count_school_entries(in_.school, in_.category, codes);
@@ -534,7 +553,7 @@ QString ParticipantDialog::save_new(SavedParticipant& out) {
 
     out.person = {number, name, state.g_new_participant_sex, birth_date_box->value(),
                   db::Rows::to_integer(age_box->text()), in_.context.g_reg_group_code};
-    const qint64 user3 = order.integer("n");
+    const qint64 user3 = school.integer("n");
     db::Statement insert(
         db::Sql("insert into wq_xsbm (yhm,xsxm,xb,sfzh,zb,csny,nl,lbdm,mxxm,xmpl,tzbz,fdy,user3) values ") +
         db::Sql::join(std::vector<db::Sql>(size_t(codes.size()), db::Sql("(?,?,?,?,?,?,?,?,?,?,?,?,?)")), ","));
@@ -575,6 +594,7 @@ QString ParticipantDialog::save_existing(SavedParticipant& out) {
 
     db::Transaction transaction(g_db);
     if (!transaction.begin()) return kSaveFailed;
+    if (auto locked = lock_category(in_.category); !locked || !*locked) return kSaveFailed;
     auto rules = read_item_rules(in_.category, chosen_codes + dropped_codes);
     if (!rules) return kSaveFailed;
     if (chosen_codes.isEmpty()) return kNoItem;

@@ -658,8 +658,7 @@ void RegistrationPage::on_add_participant_clicked() {
     db::Rows form = g_db.query(
         db::Statement("select csrs from wq_bmxxb where yhm=? and mxlb=?", {g_user_name, chosen_category_code()}));
     if (form.ok() && form.integer("csrs") >= g_max_participants) {
-        ui::show_message(QStringLiteral("单个类别最多报名人数为") + QString::number(g_max_participants) +
-                         QStringLiteral(",不能再继续报名。"));
+        ui::show_message(registration::participant_cap_refusal(g_max_participants));
         return;
     }
     open_participant_dialog(registration::ParticipantMode::Add);

@@ -631,8 +631,7 @@ void CheckInReviewPage::on_review_add_participant_clicked() {
     db::Rows stored = g_db.query(db::Statement("select csrs from wq_bmxxb where yhm=? and mxlb=?",
                                                {chosen_school(), chosen_category_code()}));
     if (stored.ok() && stored.row_count() > 0 && stored.integer("csrs") >= g_max_participants) {
-        ui::show_message(QStringLiteral("单个类别最多报名人数为") + QString::number(g_max_participants) +
-                         QStringLiteral(",不能再继续报名。"));
+        ui::show_message(registration::participant_cap_refusal(g_max_participants));
         return;
     }
     open_participant_dialog(3);

@@ -323,31 +323,49 @@ void CompetitionWindow::on_submit_scores_button_clicked() {
     if (db::Rows now = g_db.query("select now()"); now && now.row_count() > 0) g_server_now = now.date_time("now()");
 
     const int first = (round_ - 1) * k_ + 1;
+    const QString first_slot = "cj" + QString::number(first);
     QStringList sets;
     for (int i = 0; i < k_; ++i) sets << "cj" + QString::number(first + i) + "=?";
+    // The round goes in only while its first slot is still empty: another
+    // judge may have stored this round since the window offered it, and a
+    // second save would replace those scores unseen.
     db::Statement update(db::Sql::trusted("update wq_cjb set " + sets.join(',') +
-                                          ",sfyx='Y' where yhm=? and lbdm=? and mxxm=? and sfzh=?"));
+                                          ",sfyx='Y' where yhm=? and lbdm=? and mxxm=? and sfzh=? and " +
+                                          first_slot + " is null"));
     for (double v : scores) update.bind(v);
     for (const db::Value& v : key) update.bind(v);
 
     // The new record and its first round are stored together, so a failed
-    // update leaves no unsaved record behind. An update that matches nothing
-    // (the record was deleted meanwhile) stored nothing.
+    // update leaves no unsaved record behind. When another client's record
+    // came first (the insert fails on the key), the round goes into that
+    // record as the update allows. An update that matches nothing stored
+    // nothing: the round was taken meanwhile, or the record deleted.
     db::Transaction transaction(g_db);
+    bool created = false;
     if (create) {
         if (!transaction.begin()) return;
-        db::Outcome inserted = g_db.execute(db::Statement(
+        created = g_db.execute(db::Statement(
             "insert into wq_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values (?,?,?,?,?,?,?,?,?,'N')",
             {in_.yhm, in_.name, in_.sex, in_.sfzh, group, in_.category_code, in_.item_code, g_server_now,
-             g_user_name}));
-        if (!inserted) return;
+             g_user_name})).ok;
     }
     db::Outcome updated = g_db.execute(update);
-    if (!updated || updated.affected_rows == 0) return;
-    if (create && !transaction.commit()) return;
+    if (!updated) return;
+    if (updated.affected_rows == 0) {
+        transaction.rollback();
+        db::Rows taken = g_db.query(db::Statement(
+            db::Sql::trusted("select " + first_slot + " from wq_cjb where yhm=? and lbdm=? and mxxm=? and sfzh=?"),
+            key));
+        if (taken && taken.row_count() > 0 && !taken.is_null(first_slot))
+            ui::show_message(QStringLiteral("该运动员") + round_label->text() +
+                                 QStringLiteral("成绩已由其他用户提交，本次成绩未保存！"),
+                             ui::Icon::None, this);
+        return;
+    }
+    if (transaction.active() && !transaction.commit()) return;
 
     emit round_saved({in_.yhm, in_.sfzh, first, texts});
-    ui::show_message(create ? QStringLiteral("上传成功") : QStringLiteral("成功"), ui::Icon::None, this);
+    ui::show_message(created ? QStringLiteral("上传成功") : QStringLiteral("成功"), ui::Icon::None, this);
 
     scoring::ReceiptFields receipt{in_.category_name, in_.item_code, in_.item_name, number_label->text(),
                                    name_label->text(), sex_label->text(), school_label->text(),
@@ -358,7 +376,9 @@ void CompetitionWindow::on_submit_scores_button_clicked() {
     }
     receipt_box->set_stored(scoring::score_receipt_layout(receipt));
     const QFont f = receipt_box->font();
-    // The record is stored; the window closes whatever the printer does.
-    print::print_text_job(receipt_box->stored_text(), {f.family(), f.bold(), f.pointSize()});
+    // The record is stored and the window closes whatever the printer does;
+    // the judge is told when no receipt came out.
+    if (!print::print_text_job(receipt_box->stored_text(), {f.family(), f.bold(), f.pointSize()}))
+        ui::show_message(QStringLiteral("成绩已保存，但回执未能打印：没有可用的打印机。"), ui::Icon::None, this);
     accept();
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/nullable_date_time_edit.h"
 #include "registration/entry_grid.h"
 #include "registration/participant_dialog.h"
+#include "support/rival_client.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,7 @@ protected:
     void SetUp() override {
         RegistrationFixture::SetUp();
         catalogue();
+        g_max_participants = 40;  // the settings row's, as the login reads it
     }
 
     // Category M for the primary group: M1 with a remark column, M2 with a
@@ -379,6 +381,114 @@ TEST_F(ParticipantDialogTest, ScoresOtherClientsTheServerAndUnstorableTextStopAC
     EXPECT_FALSE(d->saved());
     EXPECT_TRUE(seams.last_message().contains(u("€"))) << qPrintable(seams.last_message());
     EXPECT_EQ(entries().size(), 1);
+}
+
+// Another client saving in category M at the same moment: it holds the
+// category's lock, as its own save does from its start, until this client's
+// save waits for it; then it stores its row and commits. The save then checks
+// against that row, refuses as the limit says, and stores nothing.
+TEST_F(ParticipantDialogTest, LimitsHoldAgainstAnotherClientsSaveOfTheCategory) {
+    const QString fresh = "110105201309010077";
+    auto rival_entry = [](const QString& yhm, const QString& sfzh, const QString& mxxm) {
+        return db::Statement("insert into wq_xsbm (yhm,sfzh,lbdm,mxxm,zb) values (?,?,'M',?,1)", {yhm, sfzh, mxxm});
+    };
+    struct Case {
+        const char* what;
+        ParticipantMode mode;
+        std::function<void()> setup;
+        std::function<void(ParticipantDialog&)> edit;
+        db::Statement rival;
+        QString message;  // empty: the save waits, then stores
+    };
+    auto add_fresh = [fresh](ParticipantDialog& d) {
+        fill_new(d, fresh, u("新人"));
+        tick(d, 3);
+    };
+    auto tick_m3 = [](ParticipantDialog& d) { tick(d, 3); };
+    auto renumber = [fresh](ParticipantDialog& d) { enter_text(d.number_edit, fresh); };
+    auto cap_of_two = [] { g_max_participants = 2; };
+    auto m3_limit_one = [&] { admin.execute("update wq_mxxm set zdbms=1 where mxxm='M3'"); };
+    const std::vector<Case> cases{
+        {"cap, own page", ParticipantMode::Add, cap_of_two, add_fresh, rival_entry("xuexiao", number(2), "M3"),
+         u("单个类别最多报名人数为2,不能再继续报名。")},
+        {"cap, review page", ParticipantMode::ReviewAdd, cap_of_two, add_fresh, rival_entry("xuexiao", number(2), "M3"),
+         u("单个类别最多报名人数为2,不能再继续报名。")},
+        {"item limit, new participant", ParticipantMode::Add, m3_limit_one, add_fresh,
+         rival_entry("xuexiao", number(2), "M3"), u("M3.M3项目,该项目报名人数最多可报1人！")},
+        {"item limit, item added to a participant", ParticipantMode::Modify, m3_limit_one, tick_m3,
+         rival_entry("xuexiao", number(2), "M3"), u("M3.M3项目,该项目报名人数最多可报1人！")},
+        {"number, own page", ParticipantMode::Add, [] {}, add_fresh, rival_entry("other", fresh, "M1"),
+         u("该参赛者编号已存在！")},
+        {"number, review page", ParticipantMode::ReviewAdd, [] {}, add_fresh, rival_entry("other", fresh, "M1"),
+         u("该参赛者编号已存在！")},
+        {"number, renumbered on the own page", ParticipantMode::Modify, [] {}, renumber,
+         rival_entry("other", fresh, "M1"), u("该参赛者编号已存在！")},
+        {"number, renumbered on the review page", ParticipantMode::ReviewModify, [] {}, renumber,
+         rival_entry("other", fresh, "M1"), u("该参赛者编号已存在！")},
+        {"an unrelated entry", ParticipantMode::Add, cap_of_two, add_fresh, rival_entry("other", number(2), "M3"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.execute("delete from wq_xsbm");
+        admin.execute("update wq_mxxm set zdbms=0");
+        entry("M", 1, "M1", 1, u("备注一"));
+        g_max_participants = 40;
+        c.setup();
+        const QStringList before = entries();
+        auto d = open(c.mode, is_new_participant(c.mode) ? QString() : number(1));
+        c.edit(*d);
+        RivalClient rival(*settings_, connection_id(g_db),
+                          {{db::Statement("select lbdm from wq_mxlb where lbdm='M' for update")}, {c.rival}});
+        click(d->save_button);
+        EXPECT_TRUE(rival.saw_wait());
+        rival.finish();
+        ASSERT_TRUE(rival.ok());
+        const db::Values& key = c.rival.binds();
+        admin.execute(db::Statement("delete from wq_xsbm where yhm=? and sfzh=? and mxxm=?", {key[0], key[1], key[2]}));
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(seams.last_message(), u("报名成功"));
+            EXPECT_TRUE(d->saved());
+            EXPECT_EQ(entries().size(), before.size() + 1);
+            continue;
+        }
+        EXPECT_EQ(seams.last_message(), c.message);
+        EXPECT_FALSE(d->saved());
+        EXPECT_EQ(d->result(), 0);
+        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(counts(), "1/1");
+    }
+}
+
+// The lock is the category's own: while another client holds category M's,
+// saves of category N run at once.
+TEST_F(ParticipantDialogTest, SavesOfAnotherCategoryDoNotWait) {
+    category("N", u("航模"));
+    item("N", "N1", 1);
+    form("N", 1, 0);
+    if (!g_db.is_connected()) {
+        ASSERT_TRUE(g_db.connect(*settings_));
+    }
+    for (ParticipantMode mode : {ParticipantMode::Add, ParticipantMode::ReviewModify}) {
+        SCOPED_TRACE(int(mode));
+        ParticipantDialogInputs in = inputs(mode, is_new_participant(mode) ? QString() : "N0001");
+        in.category = "N";
+        ParticipantDialog d(in);
+        if (is_new_participant(mode)) {
+            fill_new(d, "N0001", u("航模人"));
+            tick(d, 1);
+        } else {
+            enter_text(d.name_edit, u("改名"));
+        }
+        RivalClient rival(*settings_, connection_id(g_db),
+                          {{db::Statement("select lbdm from wq_mxlb where lbdm='M' for update")}, {}});
+        click(d.save_button);
+        EXPECT_TRUE(rival.holding());
+        EXPECT_FALSE(rival.saw_wait());
+        rival.finish();
+        EXPECT_TRUE(rival.ok());
+        EXPECT_TRUE(d.saved()) << qPrintable(seams.last_message());
+    }
+    EXPECT_TRUE(entries().contains(u("xuexiao|N0001|改名|男|N1||||2015-03-01|11|0")));
 }
 
 }  // namespace

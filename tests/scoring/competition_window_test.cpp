@@ -11,6 +11,7 @@
 #include "scoring/competition_window.h"
 #include "scoring/score_records.h"
 #include "support/manual_clock.h"
+#include "support/rival_client.h"
 
 #include "pdf_reader.h"
 
@@ -570,6 +571,90 @@ TEST_F(CompetitionWindowTest, AFailedInsertOrAVanishedRecordLeavesNothingBehind)
     EXPECT_TRUE(seams.messages.empty());
     EXPECT_EQ(admin.query("select count(*) as n from wq_cjb").integer("n"), 0);
     EXPECT_EQ(cell_text(page->grid, 1, 7), "");
+    EXPECT_TRUE(jobs->jobs.empty());
+}
+
+// Two judges score one participant's round at the same moment: both windows
+// offered the round. The other judge's save holds its locks until this
+// window's save waits for them, then commits; this save then never replaces
+// the round the other stored.
+TEST_F(CompetitionWindowTest, ARoundStoredByAnotherJudgeMeanwhileIsNotReplaced) {
+    rounds_item("R2", 2, 2, u("一,二|总"));
+    entry("s1", "P1", u("李\"四'運"), u("男"), 1, "R2");
+    const db::Values key{"s1", "P1", "A", "R2"};
+    struct Case {
+        const char* what;
+        std::vector<db::Value> before;  // the record's scores when the window opens; no record when empty
+        db::Statement rival;
+        int round;
+        QStringList stored;  // cj1, cj2 afterwards
+        QString message;
+        bool closed;
+    };
+    const std::vector<Case> cases{
+        {"first round, the record made meanwhile", {},
+         db::Statement("insert into wq_cjb (yhm,sfzh,lbdm,mxxm,sfyx,cj1) values (?,?,?,?,'Y',5)", key), 1,
+         {"5", ""}, u("该运动员第1轮成绩已由其他用户提交，本次成绩未保存！"), false},
+        {"second round stored meanwhile", {1.0},
+         db::Statement("update wq_cjb set cj2=6 where yhm=? and sfzh=? and lbdm=? and mxxm=?", key), 2, {"1", "6"},
+         u("该运动员第2轮成绩已由其他用户提交，本次成绩未保存！"), false},
+        {"a record without scores made meanwhile", {},
+         db::Statement("insert into wq_cjb (yhm,sfzh,lbdm,mxxm,sfyx) values (?,?,?,?,'N')", key), 1, {"9", ""},
+         u("成功"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.execute("delete from wq_cjb");
+        if (!c.before.empty()) record("R2", c.before);
+        open_item("R2");
+        seams.messages.clear();
+        const size_t printed = jobs->jobs.size();
+        bool closed = false, waited = false;
+        ASSERT_TRUE(with_window([&](CompetitionWindow& w) {
+            ASSERT_EQ(w.round(), c.round);
+            type_cells(w, {"9"});
+            RivalClient rival(*settings_, connection_id(g_db), {{c.rival}, {}});
+            click(w.submit_button);
+            waited = rival.saw_wait();
+            rival.finish();
+            EXPECT_TRUE(rival.ok());
+            closed = !w.isVisible();
+        }));
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(seams.message_texts(), QStringList{c.message});
+        EXPECT_EQ(texts(stored("R2"), 1, 2), c.stored);
+        EXPECT_EQ(cell_text(page->grid, 1, 5 + c.round), c.closed ? "9" : "");
+        if (c.closed) {
+            EXPECT_TRUE(controls::is_cell_locked(page->grid, 1, 5 + c.round));
+        }
+        EXPECT_EQ(jobs->jobs.size(), printed + (c.closed ? 1 : 0));
+    }
+}
+
+// With no printer the rounds are stored and the window closes as always, and
+// the judge learns that no receipt came out.
+TEST_F(CompetitionWindowTest, WithoutAPrinterTheJudgeIsToldTheReceiptWasNotPrinted) {
+    rounds_item("R2", 2, 2, u("一,二|总"));
+    entry("s1", "P1", u("李\"四'運"), u("男"), 1, "R2");
+    open_item("R2");
+    jobs->refuse = true;
+    for (int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        seams.messages.clear();
+        bool closed = false;
+        ASSERT_TRUE(with_window([&](CompetitionWindow& w) {
+            ASSERT_EQ(w.round(), round);
+            type_cells(w, {QString::number(round * 10)});
+            click(w.submit_button);
+            closed = !w.isVisible();
+        }));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(seams.message_texts(), (QStringList{round == 1 ? u("上传成功") : u("成功"),
+                                                       u("成绩已保存，但回执未能打印：没有可用的打印机。")}));
+        EXPECT_EQ(cell_text(page->grid, 1, 5 + round), QString::number(round * 10));
+    }
+    EXPECT_EQ(texts(stored("R2"), 1, 2), (QStringList{"10", "20"}));
     EXPECT_TRUE(jobs->jobs.empty());
 }
 
