@@ -56,10 +56,12 @@ public:
 private:
     void on_score_edit_dialog_created(const QString& participant_name);
     void build_score_edit_grid();
-    // The save's statement; false when a cell is no number or nothing matched.
+    // The save's statement; false when a cell is no number or holds a value
+    // its column cannot (then refusal_ names it), or nothing matched.
     bool store();
 
     ScoreEditKey key_;
+    QString refusal_;
     int g_score_edit_raw_count = 0;  // cjs as read when the grid was built
     std::optional<ScoreEditResult> saved_;
 };
