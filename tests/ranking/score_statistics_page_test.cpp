@@ -567,6 +567,38 @@ TEST_F(CompositeScoresTest, FormulasThatCannotBeUsedWriteNothingAndSaySo) {
     }
 }
 
+TEST_F(CompositeScoresTest, ResultsBeyondAFourByteRealOrAFailingServerWriteNothingAndSaySo) {
+    const QString overflow = u("项目X1、项目一的综合成绩超出可保存的数值范围，没有统计任何成绩。请改正该项目的成绩或公式后再统计。");
+    const QString failed = u("统计综合成绩失败，综合成绩未作任何修改。");
+    struct Case {
+        const char* what;
+        QString formula;
+        const char* arrange;  // run by the second client before the click
+        QString message;
+    } cases[] = {
+        {"beyond a 4-byte real", "cj3|cj1*100000000000000000000000000000000000000000", nullptr, overflow},
+        {"beyond a double", "cj1+cj1", "update wq_cjb set cj1=1e308 where sfzh='r1'", overflow},
+        {"an update the server refuses", "cj1+cj3",
+         "create trigger refuse_composite before update on wq_cjb for each row "
+         "begin if new.sfzh='r2' then signal sqlstate '45000'; end if; end",
+         failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records(c.formula);
+        if (c.arrange) {
+            ASSERT_TRUE(admin.execute(db::Sql::trusted(c.arrange)).ok);
+        }
+        open_item("A", "X1");
+        seams.messages.clear();
+        const QStringList before = score_table();
+        page->on_compute_composite_scores_clicked();
+        admin.execute("drop trigger if exists refuse_composite");
+        EXPECT_EQ(seams.message_texts(), QStringList{c.message});
+        EXPECT_EQ(score_table(), before);
+    }
+}
+
 TEST_F(CompositeScoresTest, CancelOrRecordsGoneMeanwhileWriteAndSayNothing) {
     records("cj1+cj2");
     open_item("A", "X1");
