@@ -6,6 +6,7 @@
 #include "model/login_state.h"
 #include "model/score_expressions.h"
 #include "model/score_values.h"
+#include "platform/db/column_limits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/field_tip_balloon.h"
 #include "platform/ui/gbk_line_edit.h"
@@ -784,6 +785,19 @@ std::optional<ItemManagementPage::ItemSave> ItemManagementPage::item_save(ItemSa
                    {"竞赛规则：", rules},
                    {"成绩标题：", save.scored ? score_titles_box->text() : QString()}}))
         return std::nullopt;
+    // A text longer than its column (wq_mxxm) is refused naming its box.
+    db::ColumnCheck fits;
+    fits.varchar(QStringLiteral("竞赛项目代码"), item_code_box->text(), 20)
+        .varchar(QStringLiteral("竞赛项目名称"), item_name_box->text(), 100)
+        .varchar(QStringLiteral("男女比例"), sex_ratio_box->text(), 50);
+    if (save.scored)
+        fits.varchar(QStringLiteral("成绩标题"), score_titles_box->text(), 500)
+            .varchar(QStringLiteral("成绩公式"), formula->stored_text(), 500)
+            .varchar(QStringLiteral("排序方式"), ranking_order_box->text(), 255);
+    if (!fits.ok()) {
+        ui::show_message(fits.refusal());
+        return std::nullopt;
+    }
     save.common = {item_name_box->text(),
                    item_form.g_item_remark_flag,
                    item_form.g_item_partner_flag,
@@ -811,6 +825,12 @@ std::optional<ItemManagementPage::ItemSave> ItemManagementPage::item_save(ItemSa
     }
     if (!score_count || !rounds || !awards[0] || !awards[1] || !awards[2] || !sizes[0] || !sizes[1] || !sizes[2])
         return std::nullopt;
+    // The award shares are kept as 4-byte reals.
+    for (int i = 0; i < 3; ++i) fits.real4(QStringLiteral("奖级比例%1").arg(i + 1), *awards[i]);
+    if (!fits.ok()) {
+        ui::show_message(fits.refusal());
+        return std::nullopt;
+    }
     // The ranking side works with 1..3: no choice stores the first.
     const qint64 scope = std::max<qint64>(1, combo_value(ranking_scope_combo, model::ranking_scope::table()));
     const qint64 partition =

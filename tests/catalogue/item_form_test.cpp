@@ -293,6 +293,11 @@ TEST_F(ItemForm, ScoredAddChecksItsFieldsFormulaAndOrderAndTheSecondAddStoresAnE
              p.team_size_boxes[1]->clear();
          },
          u("团体信息不得为空！")},
+        {"award share beyond a 4-byte real", [](ItemManagementPage& p) {
+             set_text(p.team_size_boxes[1], "2");
+             set_text(p.award_boxes[1], "1e39");
+         },
+         u("“奖级比例2”的数值超出可保存的范围！")},
     };
     for (const auto& c : cases) {
         seams.messages.clear();
@@ -301,6 +306,7 @@ TEST_F(ItemForm, ScoredAddChecksItsFieldsFormulaAndOrderAndTheSecondAddStoresAnE
         EXPECT_EQ(seams.message_texts(), QStringList{c.message}) << c.what;
     }
     EXPECT_EQ(query(db::Statement("select count(*) from wq_mxxm")).integer(0), 0);
+    set_text(page->award_boxes[1], "10");
 
     set_text(page->team_size_boxes[1], "2");
     set_text(page->team_size_boxes[0], "0");
