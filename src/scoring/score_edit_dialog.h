@@ -28,7 +28,9 @@ struct ScoreEditResult {
 
 // Corrects one stored individual result: a one-row grid of the participant's
 // raw scores, rank, award name and award number. "修改" writes them in one
-// statement and closes, whatever the outcome; "取消" closes.
+// statement and closes, whatever the outcome, except when a cell holds a
+// value its column cannot: that is refused naming the cell, nothing is sent
+// and the dialog stays open; "取消" closes.
 class ScoreEditDialog : public QDialog {
     Q_OBJECT
 public:
