@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     time("group choice", 2, [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(1)); });
     time("group back to all", 2, [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(0)); });
     time("team page", 1, [&] { page.results_tab->setCurrentIndex(1); });
-    time("composite scores + reload", 4, [&] { page.on_compute_composite_scores_clicked(); });
+    time("composite scores + reload", 7, [&] { page.on_compute_composite_scores_clicked(); });
     std::printf("  message: %s\n", qPrintable(seams.last_message));
 
     // Ranking, teams and places of A3 (2,000 records): settings, begin,

@@ -6,6 +6,7 @@
 #include "model/login_state.h"
 #include "model/score_expressions.h"
 #include "model/score_values.h"
+#include "platform/db/column_limits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/field_tip_balloon.h"
 #include "platform/ui/gbk_line_edit.h"
@@ -46,12 +47,16 @@ constexpr GroupBox kGroupBoxes[9] = {{"选择框3", 1},   {"选择框4", 2},   {
 QDateTime today_by_local_clock() { return QDateTime(QDate::currentDate(), QTime(0, 0)); }
 
 // A whole number typed in a box, or nothing. The server never sees a text
-// that is not one.
+// that is not one. One with more digits than any number holds reads as the
+// largest, so that the column check refuses it by name.
 std::optional<qint64> whole_number(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch()) return std::nullopt;
     bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (!ok || n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min()) return std::nullopt;
-    return n;
+    const qint64 n = t.toLongLong(&ok);
+    if (ok) return n;
+    return t.startsWith('-') ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
 db::Value date_or_null(const ui::NullableDateTimeEdit* box) {
@@ -396,6 +401,11 @@ std::optional<catalogue::CategoryFields> ItemManagementPage::category_fields() {
     // stored and nothing said, as before any statement.
     auto max_items = whole_number(max_items_box->text());
     if (!max_items) return std::nullopt;
+    if (QString refusal = db::ColumnCheck().integer(QStringLiteral("个人最大选择项数"), *max_items).refusal();
+        !refusal.isEmpty()) {
+        ui::show_message(refusal);
+        return std::nullopt;
+    }
     catalogue::CategoryFields f;
     f.code = category_code_box->text().toUpper();
     f.name = category_name_box->text();
@@ -784,6 +794,22 @@ std::optional<ItemManagementPage::ItemSave> ItemManagementPage::item_save(ItemSa
                    {"竞赛规则：", rules},
                    {"成绩标题：", save.scored ? score_titles_box->text() : QString()}}))
         return std::nullopt;
+    // A text longer than its column (wq_mxxm), or a number outside it, is
+    // refused naming its box.
+    db::ColumnCheck fits;
+    fits.integer(QStringLiteral("最大报名数"), *max_entries)
+        .integer(QStringLiteral("最少人数"), *min_entries)
+        .varchar(QStringLiteral("竞赛项目代码"), item_code_box->text(), 20)
+        .varchar(QStringLiteral("竞赛项目名称"), item_name_box->text(), 100)
+        .varchar(QStringLiteral("男女比例"), sex_ratio_box->text(), 50);
+    if (save.scored)
+        fits.varchar(QStringLiteral("成绩标题"), score_titles_box->text(), 500)
+            .varchar(QStringLiteral("成绩公式"), formula->stored_text(), 500)
+            .varchar(QStringLiteral("排序方式"), ranking_order_box->text(), 255);
+    if (!fits.ok()) {
+        ui::show_message(fits.refusal());
+        return std::nullopt;
+    }
     save.common = {item_name_box->text(),
                    item_form.g_item_remark_flag,
                    item_form.g_item_partner_flag,
@@ -811,6 +837,16 @@ std::optional<ItemManagementPage::ItemSave> ItemManagementPage::item_save(ItemSa
     }
     if (!score_count || !rounds || !awards[0] || !awards[1] || !awards[2] || !sizes[0] || !sizes[1] || !sizes[2])
         return std::nullopt;
+    // The award shares are kept as 4-byte reals.
+    fits.integer(QStringLiteral("成绩数"), *score_count).integer(QStringLiteral("轮次"), *rounds);
+    for (int i = 0; i < 3; ++i) fits.real4(QStringLiteral("奖级比例%1").arg(i + 1), *awards[i]);
+    const QString team_names[3] = {QStringLiteral("团体人数（混和）"), QStringLiteral("团体人数（男）"),
+                                   QStringLiteral("团体人数（女）")};
+    for (int i = 0; i < 3; ++i) fits.integer(team_names[i], *sizes[i]);
+    if (!fits.ok()) {
+        ui::show_message(fits.refusal());
+        return std::nullopt;
+    }
     // The ranking side works with 1..3: no choice stores the first.
     const qint64 scope = std::max<qint64>(1, combo_value(ranking_scope_combo, model::ranking_scope::table()));
     const qint64 partition =

@@ -194,7 +194,9 @@ db::Sql RankingOrder::order_by_sql() const {
     return db::Sql::trusted(parts.join(','));
 }
 
-std::optional<RankingOrder> parse_ranking_order(const QString& text, QString* error) {
+namespace {
+
+std::optional<RankingOrder> parse_order(const QString& text, QString* error, bool direction_required) {
     auto refuse = [&](const QString& why) -> std::optional<RankingOrder> {
         if (error) *error = why;
         return std::nullopt;
@@ -218,6 +220,11 @@ std::optional<RankingOrder> parse_ranking_order(const QString& text, QString* er
         if (words.isEmpty()) return refuse(QStringLiteral("排序项为空"));
         const int n = column_number(words[0]);
         if (n < 11 || n > 16) return refuse(QStringLiteral("排序项只能使用cj11至cj16，不能含有“%1”").arg(words[0]));
+        // A key alone sorts ascending, as ORDER BY reads it.
+        if (words.size() == 1 && !direction_required) {
+            order.keys.emplace_back(n, false);
+            continue;
+        }
         if (words.size() != 2) return refuse(QStringLiteral("每个排序项须为“cj11 ASC”或“cj11 DESC”的形式"));
         const bool asc = words[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0;
         const bool desc = words[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
@@ -225,6 +232,16 @@ std::optional<RankingOrder> parse_ranking_order(const QString& text, QString* er
         order.keys.emplace_back(n, desc);
     }
     return order;
+}
+
+}  // namespace
+
+std::optional<RankingOrder> parse_ranking_order(const QString& text, QString* error) {
+    return parse_order(text, error, true);
+}
+
+std::optional<RankingOrder> parse_stored_ranking_order(const QString& text, QString* error) {
+    return parse_order(text, error, false);
 }
 
 }  // namespace model

@@ -63,6 +63,10 @@ struct RankingOrder {
 
 // Parses an order; on refusal returns nothing and, when asked, says why.
 std::optional<RankingOrder> parse_ranking_order(const QString& text, QString* error = nullptr);
+// The same for an order as stored, before it runs: a stored key written
+// without a direction (by older data or another client) sorts ascending, as
+// ORDER BY reads it; anything else the form refuses is refused here too.
+std::optional<RankingOrder> parse_stored_ranking_order(const QString& text, QString* error = nullptr);
 
 // The most pieces of a formula and keys of an order: there are six composite
 // columns, cj11..cj16.

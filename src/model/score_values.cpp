@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace model {
 
@@ -23,11 +24,20 @@ QStringList score_titles(const QString& title_text, int raw_count) {
 
 QString score_text(double value) {
     const float f = float(value);
+    if (!std::isfinite(f)) return QString::number(value, 'g', QLocale::FloatingPointShortest);
     char buf[128];
-    auto r = std::isfinite(f) ? std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed)
-                              : std::to_chars_result{buf, std::errc::value_too_large};
-    if (r.ec != std::errc()) return QString::number(value, 'g', 17);
-    return QString::fromLatin1(buf, int(r.ptr - buf));
+    // The exponent of the shortest digits decides the form: plain decimals
+    // while they need no invented digits (up to nine integer digits, the most
+    // a 4-byte real carries) and down to the seventh decimal place; beyond
+    // that the exponent form, so 3.4e38 does not read as 39 digits.
+    const auto scientific = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
+    const std::string_view sci(buf, size_t(scientific.ptr - buf));
+    const size_t e = sci.find('e') + 1;
+    int exponent = 0;
+    std::from_chars(sci.data() + e + (sci[e] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+    if (exponent < -7 || exponent >= 9) return QString::fromLatin1(sci.data(), qsizetype(sci.size()));
+    const auto fixed = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed);
+    return QString::fromLatin1(buf, int(fixed.ptr - buf));
 }
 
 QString score_text(const db::Row& row, const QString& column) {

@@ -22,8 +22,10 @@ namespace model {
 QStringList score_titles(const QString& title_text, int raw_count);
 
 // Scores are kept as 4-byte reals: a stored value is shown as the shortest
-// plain decimal text of its float (9.1 + 8.2 shows "17.3"); NULL (a score
-// not entered) shows empty.
+// text that reads back as the same 4-byte real (9.1 + 8.2 shows "17.3"), in
+// plain decimals from the seventh decimal place up to nine integer digits
+// and with an exponent beyond ("3.4e+38"); NULL (a score not entered) shows
+// empty.
 QString score_text(double value);
 QString score_text(const db::Row& row, const QString& column);
 

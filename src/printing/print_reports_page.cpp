@@ -2,6 +2,7 @@
 
 #include "model/code_tables.h"
 #include "model/login_state.h"
+#include "platform/db/column_limits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fill.h"
 #include "platform/ui/grid_cells.h"
@@ -27,6 +28,8 @@
 #include <QTextCursor>
 #include <QTreeWidget>
 
+#include <limits>
+
 using namespace controls;
 
 namespace {
@@ -44,11 +47,16 @@ void set_list_widths(QTreeWidget* list, std::initializer_list<int> widths) {
     for (int w : widths) list->setColumnWidth(c++, w);
 }
 
-// A custom position as typed: a whole number and nothing else.
+// A custom position as typed: a whole number and nothing else; one with
+// more digits than any column holds reads as the largest, so that the save
+// refuses it instead of skipping it.
 std::optional<qint64> whole_number(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*[+-]?[0-9]{1,9}\\s*$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
     if (!pattern.match(text).hasMatch()) return std::nullopt;
-    return text.trimmed().toLongLong();
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (ok) return n;
+    return text.trimmed().startsWith('-') ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
 }  // namespace
@@ -418,15 +426,26 @@ void PrintReportsPage::on_save_custom_order_button_clicked() {
         qint64 value;
     };
     std::vector<Position> positions;
+    db::ColumnCheck fits;  // user4 is an int column
     for (int r = 1; r < checkin_grid->rowCount(); ++r) {
         const std::optional<qint64> value = whole_number(checkin_cell(r, kCustomOrderColumn));
-        if (value) positions.push_back({checkin_cell(r, kAccountColumn), checkin_cell(r, kIdColumn), *value});
+        if (!value) continue;
+        fits.integer(QStringLiteral("第%1行的自定义序").arg(r), *value);
+        positions.push_back({checkin_cell(r, kAccountColumn), checkin_cell(r, kIdColumn), *value});
     }
     if (positions.empty()) return;
+    if (!fits.ok()) {
+        ui::show_message(fits.refusal());
+        return;
+    }
+    const QString failed = QStringLiteral("保存自定义序列失败，自定义序未作任何修改。");
     const printing::SheetChoice& loaded = checkin_sheet->loaded();
     qint64 matched = 0;
     db::Transaction transaction(g_db);
-    if (!transaction.begin()) return;
+    if (!transaction.begin()) {
+        ui::show_message(failed);
+        return;
+    }
     for (size_t first = 0; first < positions.size(); first += kSaveChunk) {
         const size_t last = std::min(positions.size(), first + kSaveChunk);
         db::Sql values = "select ? yhm,? sfzh,? user4";
@@ -442,10 +461,17 @@ void PrintReportsPage::on_save_custom_order_button_clicked() {
         update.bind(loaded.category_code);
         update.bind(loaded.item_code);
         const db::Outcome outcome = g_db.execute(update);
-        if (!outcome) return;  // rolled back: nothing stored, nothing reported
+        if (!outcome) {
+            transaction.rollback();  // before the message: no row stays locked while it shows
+            ui::show_message(failed);
+            return;
+        }
         matched += outcome.affected_rows;
     }
-    if (!transaction.commit()) return;
+    if (!transaction.commit()) {
+        ui::show_message(failed);
+        return;
+    }
     if (matched > 0) ui::show_message(QStringLiteral("保存成功!"));
 }
 

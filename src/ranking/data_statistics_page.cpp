@@ -452,11 +452,18 @@ void DataStatisticsPage::on_generate_number_plates_clicked() {
         "and wq_bmxxb.mxlb=wq_xsbm.lbdm where wq_xsbm.lbdm=? group by wq_xsbm.yhm,wq_xsbm.sfzh "
         "order by min(wq_bmxxb.xx),min(wq_xsbm.xb),min(wq_xsbm.user3),wq_xsbm.yhm,wq_xsbm.sfzh",
         {code}));
-    if (!participants.ok() || participants.row_count() == 0) return;
-
-    // All plates or none: a failure leaves every plate as it was.
+    // All plates or none: a failure leaves every plate as it was, and says so.
+    const QString failed = QStringLiteral("生成号码牌失败，号码牌未作任何修改。");
+    if (!participants.ok()) {
+        ui::show_message(failed, ui::Icon::None, this);
+        return;
+    }
+    if (participants.row_count() == 0) return;  // nothing to number ("全部" included)
     db::Transaction transaction(g_db);
-    if (!transaction.begin()) return;
+    if (!transaction.begin()) {
+        ui::show_message(failed, ui::Icon::None, this);
+        return;
+    }
     const int total = participants.row_count();
     for (int first = 0; first < total; first += kPlateBatch) {
         const int count = std::min(kPlateBatch, total - first);
@@ -473,9 +480,16 @@ void DataStatisticsPage::on_generate_number_plates_clicked() {
         update.add(db::Sql::trusted(rows.join(QStringLiteral(" union all "))), binds)
             .add(") p on p.yhm=wq_xsbm.yhm and p.sfzh=wq_xsbm.sfzh set wq_xsbm.user1=p.plate where wq_xsbm.lbdm=?",
                  {code});
-        if (!g_db.execute(update).ok) return;  // rolled back
+        if (!g_db.execute(update).ok) {
+            transaction.rollback();  // before the message: no row stays locked while it shows
+            ui::show_message(failed, ui::Icon::None, this);
+            return;
+        }
     }
-    if (!transaction.commit()) return;
+    if (!transaction.commit()) {
+        ui::show_message(failed, ui::Icon::None, this);
+        return;
+    }
     ui::show_message(QStringLiteral("已成功生成%1条").arg(total), ui::Icon::None, this);
 }
 

@@ -1,6 +1,7 @@
 #include "ranking/result_runs.h"
 
 #include "model/code_tables.h"
+#include "platform/db/column_limits.h"
 #include "ranking/ranking_rules.h"
 
 #include <optional>
@@ -93,6 +94,8 @@ RankingRun rank_item(db::Session& session, const QString& category, const QStrin
     const auto columns = list_columns(scope, partition);
     if (keys < 1 || keys > model::kMaxCompositeScores || !columns) return run;
 
+    // Every early return from here on is a rolled-back run.
+    run.failed = true;
     db::Transaction transaction(session);
     if (!transaction.begin()) return run;
     db::Rows percentages =
@@ -122,7 +125,16 @@ RankingRun rank_item(db::Session& session, const QString& category, const QStrin
     for (const db::Row& r : records) {
         RankingRecord record;
         record.list = r.integer("ranking_list");
-        for (int k = 0; k < keys; ++k) record.keys[size_t(k)] = r.real(kKeyNames[k]);
+        for (int k = 0; k < keys; ++k) {
+            record.keys[size_t(k)] = r.real(kKeyNames[k]);
+            // Ties compare 4-byte reals: beyond their range every value would
+            // tie with every other.
+            if (!db::fits_real4(record.keys[size_t(k)])) {
+                run.failed = false;
+                run.overflow = true;
+                return run;
+            }
+        }
         listed.push_back(record);
     }
     const std::vector<RankAward> ranked = rank_records(listed, settings);
@@ -138,6 +150,7 @@ RankingRun rank_item(db::Session& session, const QString& category, const QStrin
                              ") d on c.yhm=d.yhm and c.sfzh=d.sfzh set c.pm=d.pm,c.jjh=d.jjh,c.jjm=d.jjm", {}, 5};
     const std::optional<qint64> matched = write_rows(session, write, rows, category, item);
     if (!matched || !transaction.commit()) return run;
+    run.failed = false;
     run.committed = true;
     run.written = *matched;
     return run;

@@ -20,9 +20,14 @@ namespace ranking {
 // of the scope and partition, by the parsed order. `written` is the number
 // of records the committed writes matched (0 when rolled back, and when the
 // order is empty or the scope or partition unknown: nothing is written).
+// `failed`: a statement failed and the run was rolled back; `overflow`: a
+// record's composite score lies beyond a 4-byte real's range, so nothing was
+// ranked.
 struct RankingRun {
     bool committed = false;
     qint64 written = 0;
+    bool failed = false;
+    bool overflow = false;
 };
 RankingRun rank_item(db::Session& session, const QString& category, const QString& item,
                      const model::RankingOrder& order, int scope, int partition);

@@ -4,6 +4,7 @@
 #include "model/login_state.h"
 #include "model/score_expressions.h"
 #include "model/score_values.h"
+#include "platform/db/column_limits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
@@ -486,10 +487,15 @@ void ScoreStatisticsPage::on_compute_composite_scores_clicked() {
     if (!has_chosen_item()) return;
     if (!ui::ask_ok_cancel(QStringLiteral("是否对当前项目：") + item_in_question() + QStringLiteral("，进行排序吗？"), this))
         return;
+    const QString failed = QStringLiteral("统计综合成绩失败，综合成绩未作任何修改。");
     db::Rows item = g_db.query(db::Statement("select cjgs from wq_mxxm where lbdm=? and mxxm=?",
                                              {state.g_score_stats_category, state.g_score_stats_item}));
-    // The server gone or the item deleted meanwhile: nothing to compute.
-    if (!item.ok() || item.row_count() == 0) return;
+    if (!item.ok()) {
+        ui::show_message(failed, ui::Icon::None, this);
+        return;
+    }
+    // The item deleted meanwhile: nothing to compute.
+    if (item.row_count() == 0) return;
     QString why;
     auto assignments = composite_assignments(item.text("cjgs"), &why);
     if (!assignments) {
@@ -498,10 +504,33 @@ void ScoreStatisticsPage::on_compute_composite_scores_clicked() {
                          ui::Icon::None, this);
         return;
     }
-    db::Outcome done = g_db.execute(db::Statement(db::Sql::trusted("update wq_cjb set " + *assignments +
-                                                                   " where lbdm=? and mxxm=?"),
-                                                  {state.g_score_stats_category, state.g_score_stats_item}));
-    if (!done.ok || done.affected_rows == 0) return;
+    // Composite scores are ranked as 4-byte reals: a result beyond their
+    // range (or beyond a double's, which the server refuses) is not stored.
+    const QString overflow = QStringLiteral("项目") + item_in_question() +
+                             QStringLiteral("的综合成绩超出可保存的数值范围，没有统计任何成绩。请改正该项目的成绩或公式后再统计。");
+    const db::Values keys{state.g_score_stats_category, state.g_score_stats_item};
+    db::Transaction transaction(g_db);
+    // Rolled back before any message, so that no row stays locked while it shows.
+    auto refuse = [&](const QString& message) {
+        transaction.rollback();
+        ui::show_message(message, ui::Icon::None, this);
+    };
+    if (!transaction.begin()) return refuse(failed);
+    db::Outcome done =
+        g_db.execute(db::Statement(db::Sql::trusted("update wq_cjb set " + *assignments + " where lbdm=? and mxxm=?"), keys));
+    if (!done.ok) return refuse(done.error.contains(QLatin1String("out of range")) ? overflow : failed);
+    if (done.affected_rows == 0) return;  // no records: nothing computed
+    QStringList beyond;
+    for (int i = 0; i < int(item.text("cjgs").split(QLatin1Char('|')).size()); ++i)
+        beyond << "abs(" + kCompositeColumns[i] + ")>=?";
+    db::Statement check(db::Sql::trusted("select count(*) as n from wq_cjb where lbdm=? and mxxm=? and (" +
+                                         beyond.join(" or ") + ")"),
+                        keys);
+    for (int i = 0; i < beyond.size(); ++i) check.bind(db::kReal4Limit);
+    db::Rows outside = g_db.query(check);
+    if (!outside.ok()) return refuse(failed);
+    if (outside.integer("n") > 0) return refuse(overflow);
+    if (!transaction.commit()) return refuse(failed);
     load_individual_results_grid();
     ui::show_message(QStringLiteral("综合成绩统计成功！"), ui::Icon::None, this);
 }
@@ -559,6 +588,8 @@ void ScoreStatisticsPage::on_delete_all_shown_scores_clicked() {
 
 namespace {
 
+const QString kRankingFailed = QStringLiteral("成绩排名失败，排名未作任何修改。");
+
 // An item's stored ranking order that does not parse is never run.
 QString unusable_order_message(const QString& item, const QString& why, const QString& nothing_done) {
     return QStringLiteral("项目") + item + QStringLiteral("的排名方式不能使用（") + why + QStringLiteral("），") +
@@ -575,9 +606,14 @@ void ScoreStatisticsPage::on_rank_results_button_clicked() {
     if (!has_chosen_item()) return;
     if (!ui::ask_ok_cancel(QStringLiteral("是否要对当前项目：") + item_in_question() + QStringLiteral("，进行排名吗？"), this))
         return;
-    // Unreadable settings rank nothing: the run ends with a count of 0.
+    // Settings that cannot be read (a failing server) rank nothing, and say
+    // so; an item deleted meanwhile ranks nothing with a count of 0.
     db::Rows item = g_db.query(db::Statement("select pmfs,pmfs1,pmfs2 from wq_mxxm where lbdm=? and mxxm=?",
                                              {state.g_score_stats_category, state.g_score_stats_item}));
+    if (!item.ok()) {
+        ui::show_message(kRankingFailed, ui::Icon::None, this);
+        return;
+    }
     ranking_progress_label->setText(QStringLiteral("* 正在排名请稍候……"));
     // The page does not return to the event loop before the run ends.
     ranking_progress_label->repaint();
@@ -590,7 +626,7 @@ void ScoreStatisticsPage::rank_item_results(const QString& order_text, int scope
         return;
     }
     QString why;
-    const std::optional<model::RankingOrder> order = model::parse_ranking_order(order_text, &why);
+    const std::optional<model::RankingOrder> order = model::parse_stored_ranking_order(order_text, &why);
     if (!order) {
         ranking_progress_label->clear();
         ui::show_message(unusable_order_message(item_in_question(), why, QStringLiteral("没有写入任何排名。")),
@@ -599,6 +635,15 @@ void ScoreStatisticsPage::rank_item_results(const QString& order_text, int scope
     }
     const ranking::RankingRun run =
         ranking::rank_item(g_db, state.g_score_stats_category, state.g_score_stats_item, *order, scope, partition);
+    if (run.overflow || run.failed) {
+        ranking_progress_label->clear();
+        ui::show_message(run.overflow ? QStringLiteral("项目") + item_in_question() +
+                                            QStringLiteral("的综合成绩超出可保存的数值范围，没有写入任何排名。"
+                                                           "请改正该项目的成绩或公式，重新统计综合成绩后再排名。")
+                                      : kRankingFailed,
+                         ui::Icon::None, this);
+        return;
+    }
     load_individual_results_grid();
     ranking_progress_label->clear();
     ui::show_message(QString::number(run.written), ui::Icon::None, this);
@@ -633,7 +678,7 @@ void ScoreStatisticsPage::compute_team_results(int mixed_size, int boys, int gir
     model::RankingOrder order;
     if (mixed_size != 0) {
         QString why;
-        std::optional<model::RankingOrder> parsed = model::parse_ranking_order(order_text, &why);
+        std::optional<model::RankingOrder> parsed = model::parse_stored_ranking_order(order_text, &why);
         if (!parsed) {
             ui::show_message(unusable_order_message(item_in_question(), why, QStringLiteral("没有统计团体成绩。")),
                              ui::Icon::None, this);

@@ -3,6 +3,7 @@
 #include "model/code_tables.h"
 #include "model/date_text.h"
 #include "model/login_state.h"
+#include "platform/db/column_limits.h"
 #include "platform/db/gbk_length.h"
 #include "platform/db/session.h"
 #include "platform/ui/controls.h"
@@ -41,6 +42,23 @@ const QColor kReadOnlyGrey(240, 240, 240);
 
 QString too_many_items(qint64 max) {
     return QStringLiteral("该竞赛类别最多可参加") + QString::number(max) + QStringLiteral("个项目！");
+}
+
+// Texts longer than their columns hold (wq_xsbm: sfzh and xsxm varchar(50),
+// fdy varchar(100), xmpl and tzbz varchar(255)) are refused before the save
+// starts, naming the box or the item's cell; the boxes' typing limits stay.
+QString column_refusal(const QString& number, const QString& name, const QString& instructor,
+                       const std::vector<ItemChoice>& choices) {
+    db::ColumnCheck fits;
+    fits.varchar(QStringLiteral("参赛证号"), number, 50)
+        .varchar(QStringLiteral("姓名"), name, 50)
+        .varchar(QStringLiteral("辅导员"), instructor, 100);
+    for (const ItemChoice& c : choices) {
+        if (c.mxxm.isEmpty()) continue;
+        fits.varchar(QStringLiteral("项目") + c.mxxm + QStringLiteral("的备注"), c.xmpl, 255)
+            .varchar(QStringLiteral("项目") + c.mxxm + QStringLiteral("的同组"), c.tzbz, 255);
+    }
+    return fits.refusal();
 }
 
 // A remark or partner cell is open to typing unless the flag is "N" or empty.
@@ -519,6 +537,7 @@ QString ParticipantDialog::save_new(SavedParticipant& out) {
             texts << c.xmpl << c.tzbz;
         }
     if (QString refusal = db::gbk_refusal(texts); !refusal.isEmpty()) return refusal;
+    if (QString refusal = column_refusal(number, name, instructor, choices); !refusal.isEmpty()) return refusal;
 
     db::Transaction transaction(g_db);
     if (!transaction.begin()) return kSaveFailed;
@@ -591,6 +610,10 @@ QString ParticipantDialog::save_existing(SavedParticipant& out) {
         if (!was.mxxm.isEmpty() && now.mxxm.isEmpty()) dropped_codes << was.mxxm;
     }
     if (QString refusal = db::gbk_refusal(texts); !refusal.isEmpty()) return refusal;
+    if (QString refusal = column_refusal(s.g_edited_participant_number, s.g_edited_participant_name,
+                                         s.g_edited_instructor, s.g_edited_chosen);
+        !refusal.isEmpty())
+        return refusal;
 
     db::Transaction transaction(g_db);
     if (!transaction.begin()) return kSaveFailed;

@@ -18,6 +18,7 @@
 #include "registration/entry_store.h"
 #include "registration/participant_dialog.h"
 #include "registration/registration_info_window.h"
+#include "registration/form_limits.h"
 #include "registration/registration_form_print.h"
 #include "registration/registration_period.h"
 
@@ -81,6 +82,14 @@ bool refuse_unstorable(const QList<QLineEdit*>& boxes) {
         return true;
     }
     return false;
+}
+
+// The boxes of the form, for its print and its column checks.
+registration::FormBoxes form_boxes(const RegistrationPage& p) {
+    return {p.school_edit,     p.address_edit,     p.postcode_edit, p.phone_edit,         p.expected_count_edit,
+            p.entry_count_box, p.leaders_edit,     p.leader_phone_edit, p.coaches_edit,   p.coach_phone_edit,
+            p.caretakers_edit, p.caretaker_phone_edit, p.lodging_edits, p.unit_combo,     p.entry_grid,
+            p.page_box,        p.page_count_box};
 }
 
 }  // namespace
@@ -488,8 +497,13 @@ bool RegistrationPage::required_fields_filled() const {
 }
 
 bool RegistrationPage::refuse_unstorable_text() const {
-    return refuse_unstorable({school_edit, address_edit, postcode_edit, phone_edit, leaders_edit, leader_phone_edit,
-                              coaches_edit, coach_phone_edit, caretakers_edit, caretaker_phone_edit});
+    if (refuse_unstorable({school_edit, address_edit, postcode_edit, phone_edit, leaders_edit, leader_phone_edit,
+                           coaches_edit, coach_phone_edit, caretakers_edit, caretaker_phone_edit}))
+        return true;
+    // A number outside its column would have the server refuse the whole row.
+    const QString refusal = registration::form_column_refusal(form_boxes(*this));
+    if (!refusal.isEmpty()) ui::show_message(refusal);
+    return !refusal.isEmpty();
 }
 
 void RegistrationPage::insert_form(const QString& code) {
@@ -607,10 +621,7 @@ void RegistrationPage::on_print_registration_form_clicked() {
         return;
     }
     const registration::RegistrationFormPrint form = registration::read_form_to_print(
-        registration::FormBoxes{school_edit, address_edit, postcode_edit, phone_edit, expected_count_edit,
-                                entry_count_box, leaders_edit, leader_phone_edit, coaches_edit, coach_phone_edit,
-                                caretakers_edit, caretaker_phone_edit, lodging_edits, unit_combo, entry_grid,
-                                page_box, page_count_box},
+        form_boxes(*this),
         chosen_category_code(), chosen_category_name(), g_registration_context.g_reg_group_code);
     registration::lay_out_registration_form(*print_source, form);
     print_source->print_with_preview(entry_grid);

@@ -173,6 +173,7 @@ private:
     void copy_account_field(QLineEdit* edit, const QString& column);
     // The boxes both saves require, and the unit combo, filled.
     bool required_fields_filled() const;
-    // Shows a message and gives true when a box holds text the server cannot store.
+    // Shows a message and gives true when a box holds text the server cannot
+    // store, or a number outside its column.
     bool refuse_unstorable_text() const;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/seams.h"
 #include "registration/entry_grid.h"
 #include "registration/entry_store.h"
+#include "registration/form_limits.h"
 #include "registration/participant_dialog.h"
 #include "registration/registration_info_window.h"
 #include "review/checkin_review_print.h"
@@ -57,6 +58,14 @@ std::optional<qint64> whole_number(const QLineEdit* box, bool empty_is_zero) {
     const qint64 value = text.toLongLong(&ok);
     if (!ok) return std::nullopt;
     return value;
+}
+
+// The boxes of the form, for its print and its column checks.
+registration::FormBoxes form_boxes(const CheckInReviewPage& p) {
+    return {p.school_edit,     p.address_edit,     p.postcode_edit, p.phone_edit,         p.expected_count_edit,
+            p.entry_count_box, p.leaders_edit,     p.leader_phone_edit, p.coaches_edit,   p.coach_phone_edit,
+            p.caretakers_edit, p.caretaker_phone_edit, p.lodging_edits, p.unit_combo,     p.entry_grid,
+            p.page_box,        p.page_count_box};
 }
 
 }  // namespace
@@ -490,6 +499,12 @@ void CheckInReviewPage::on_review_form_save_clicked() {
             return;
         }
     }
+    // A text longer than its column or a number outside it is refused,
+    // naming its box; the server would refuse the whole row.
+    if (const QString refusal = registration::form_column_refusal(form_boxes(*this)); !refusal.isEmpty()) {
+        ui::show_message(refusal);
+        return;
+    }
     // Numbers are parsed here and bound as numbers: a box holding anything
     // else changes no row and says nothing.
     const std::optional<qint64> expected = whole_number(expected_count_edit, false);
@@ -696,10 +711,7 @@ void CheckInReviewPage::on_checkin_review_print_clicked() {
         return;
     }
     const registration::RegistrationFormPrint form = registration::read_form_to_print(
-        registration::FormBoxes{school_edit, address_edit, postcode_edit, phone_edit, expected_count_edit,
-                                entry_count_box, leaders_edit, leader_phone_edit, coaches_edit, coach_phone_edit,
-                                caretakers_edit, caretaker_phone_edit, lodging_edits, unit_combo, entry_grid,
-                                page_box, page_count_box},
+        form_boxes(*this),
         chosen_category_code(), chosen_category_name(), g_registration_context.g_reg_group_code);
     review::lay_out_checkin_review_form(*print_source, form);
     print_source->print_with_preview(entry_grid);

@@ -2,6 +2,7 @@
 
 #include "model/code_tables.h"
 #include "model/login_state.h"
+#include "platform/db/column_limits.h"
 #include "platform/print/text_job.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid_cells.h"
@@ -308,10 +309,16 @@ void CompetitionWindow::on_submit_scores_button_clicked() {
     }
     // Numbers are read here, so that a text that is none sends nothing.
     std::vector<double> scores;
-    for (const QString& text : texts) {
-        std::optional<double> v = scoring::parse_score(text);
+    db::ColumnCheck fits;
+    for (int i = 1; i <= k_; ++i) {
+        std::optional<double> v = scoring::parse_score(texts[i - 1]);
         if (!v) return;
+        fits.real4(score_grid->item(0, 1 + i)->text(), *v);
         scores.push_back(*v);
+    }
+    if (!fits.ok()) {
+        ui::show_message(fits.refusal(), ui::Icon::None, this);
+        return;
     }
     const db::Values key{in_.yhm, in_.category_code, in_.item_code, in_.sfzh};
     db::Rows count = g_db.query(

@@ -1,6 +1,7 @@
 #include "scoring/raw_score_workbook.h"
 
 #include "model/score_values.h"
+#include "platform/db/column_limits.h"
 
 #include "scoring/score_entry_page.h"
 #include "scoring/score_records.h"
@@ -51,18 +52,28 @@ std::optional<QString> code_text(const workbook::Cell& cell, int r, const QStrin
 }
 
 std::optional<QString> score_cell_text(const workbook::Cell& cell, int r, const QString& column, QString* fault) {
+    std::optional<double> v;
     switch (cell.kind) {
     case workbook::Cell::Kind::Empty: return QString();
     case workbook::Cell::Kind::Number:
-        if (std::isfinite(cell.number)) return imported_score_text(cell.number);
+        if (std::isfinite(cell.number)) v = cell.number;
         break;
     case workbook::Cell::Kind::Text:
         if (cell.text.trimmed().isEmpty()) return QString();
-        if (std::optional<double> v = parse_score(cell.text)) return imported_score_text(*v);
+        v = parse_score(cell.text);
         break;
     }
-    *fault = place_of(r, column) + QStringLiteral("不是数字");
-    return std::nullopt;
+    if (!v) {
+        *fault = place_of(r, column) + QStringLiteral("不是数字");
+        return std::nullopt;
+    }
+    // Scores are 4-byte reals: one beyond their range would be stored by
+    // the upload and then break every computation over the item.
+    if (QString why = db::real4_fault(*v); !why.isEmpty()) {
+        *fault = place_of(r, column) + why;
+        return std::nullopt;
+    }
+    return imported_score_text(*v);
 }
 
 bool all_empty(const workbook::Table& sheet, int r) {

@@ -26,9 +26,9 @@ struct RawScoreItem {
 // otherwise). The hidden account column is never exported.
 exports::ExportRequest raw_score_sheet(const QTableWidget* grid, const RawScoreItem& item);
 
-// A score read from the workbook as the grid shows it: the shortest plain
-// decimal text of the 4-byte real, empty when its absolute value is not
-// above 1e-7.
+// A score read from the workbook as the grid shows it: the shortest text of
+// the 4-byte real (model::score_text), empty when its absolute value is not
+// above 1e-7. A score beyond a 4-byte real's range stops the import.
 QString imported_score_text(double value);
 
 // One record of the workbook to be written into the grid.

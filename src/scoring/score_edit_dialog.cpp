@@ -2,6 +2,7 @@
 
 #include "model/login_state.h"
 #include "model/score_values.h"
+#include "platform/db/column_limits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fill.h"
 #include "platform/ui/grid_cells.h"
@@ -17,6 +18,7 @@ namespace {
 
 const QColor kRankBackground(128, 224, 0);
 constexpr int kFixedColumns = 4;
+constexpr int kAwardNameLength = 20;  // wq_cjb.jjm
 
 }  // namespace
 
@@ -98,12 +100,18 @@ bool ScoreEditDialog::store() {
         const QTableWidgetItem* cell = grid->item(1, c);
         return cell ? cell->text() : QString();
     };
+    auto title = [this](int c) {
+        const QTableWidgetItem* cell = grid->item(0, c);
+        return cell ? cell->text() : QString();
+    };
     QStringList assignments;
     std::vector<double> values;
     ScoreEditResult result;
+    db::ColumnCheck fits;
     for (int i = 1; i <= n; ++i) {
         std::optional<double> score = scoring::parse_score(text(5 + i));
         if (!score) return false;
+        fits.real4(title(5 + i), *score);
         assignments << "cj" + QString::number(i) + "=?";
         values.push_back(*score);
         result.scores << model::score_text(*score);
@@ -113,6 +121,13 @@ bool ScoreEditDialog::store() {
     if (!rank || !award_number) return false;
     result.rank = QString::number(*rank);
     result.award = text(award_column());
+    fits.integer(title(rank_column()), *rank)
+        .varchar(title(award_column()), result.award, kAwardNameLength)
+        .integer(title(award_number_column()), *award_number);
+    if (!fits.ok()) {
+        refusal_ = fits.refusal();
+        return false;
+    }
 
     // The assignments name the first n of the fixed columns cj1..cj10.
     db::Statement update(db::Sql("update wq_cjb set ") + db::Sql::trusted(assignments.join(',')) +
@@ -135,9 +150,14 @@ bool ScoreEditDialog::store() {
 void ScoreEditDialog::on_score_edit_save_clicked() {
     // A cell being typed in holds its text in the editor until it is committed.
     if (QWidget* editor = grid->focusWidget(); editor && editor != grid) grid->setFocus();
+    refusal_.clear();
     if (store()) {
         ui::show_message(QStringLiteral("修改成功!!!"), ui::Icon::None, this);
         accept();
+    } else if (!refusal_.isEmpty()) {
+        // A value its column cannot hold: nothing was sent; the dialog stays
+        // so that the cell can be corrected.
+        ui::show_message(refusal_, ui::Icon::None, this);
     } else {
         ui::show_message(QStringLiteral("修改不成功!!!"), ui::Icon::None, this);
         reject();

@@ -28,7 +28,9 @@ struct ScoreEditResult {
 
 // Corrects one stored individual result: a one-row grid of the participant's
 // raw scores, rank, award name and award number. "修改" writes them in one
-// statement and closes, whatever the outcome; "取消" closes.
+// statement and closes, whatever the outcome, except when a cell holds a
+// value its column cannot: that is refused naming the cell, nothing is sent
+// and the dialog stays open; "取消" closes.
 class ScoreEditDialog : public QDialog {
     Q_OBJECT
 public:
@@ -56,10 +58,12 @@ public:
 private:
     void on_score_edit_dialog_created(const QString& participant_name);
     void build_score_edit_grid();
-    // The save's statement; false when a cell is no number or nothing matched.
+    // The save's statement; false when a cell is no number or holds a value
+    // its column cannot (then refusal_ names it), or nothing matched.
     bool store();
 
     ScoreEditKey key_;
+    QString refusal_;
     int g_score_edit_raw_count = 0;  // cjs as read when the grid was built
     std::optional<ScoreEditResult> saved_;
 };

@@ -1,6 +1,7 @@
 #include "scoring/score_upload.h"
 
 #include "model/code_tables.h"
+#include "platform/db/column_limits.h"
 #include "scoring/score_records.h"
 
 #include <QHash>
@@ -90,13 +91,15 @@ private:
         for (const UploadRow& row : s_.rows) {
             if (!is_complete(row, k_)) continue;
             Prepared p{&row, model::group_code::code_of(row.group_name), {}};
-            bool numbers = true;
+            bool numbers = true, in_range = true;
             for (int i = 0; i < k_; ++i) {
                 std::optional<double> v = parse_score(row.scores[i]);
                 numbers = numbers && v.has_value();
+                in_range = in_range && (!v || db::fits_real4(*v));
                 p.scores.push_back(v.value_or(0));
             }
             if (!numbers) not_stored(p, NotStoredReason::NotANumber);
+            else if (!in_range) not_stored(p, NotStoredReason::OutOfRange);
             else if (p.group == 0) not_stored(p, NotStoredReason::UnknownGroup);
             else out.push_back(std::move(p));
         }
@@ -166,6 +169,7 @@ QString not_stored_message(const UploadResult& result) {
     if (result.not_stored.empty()) return {};
     const std::pair<NotStoredReason, QString> reasons[] = {
         {NotStoredReason::NotANumber, QStringLiteral("成绩不是数字")},
+        {NotStoredReason::OutOfRange, QStringLiteral("成绩的数值超出可保存的范围")},
         {NotStoredReason::UnknownGroup, QStringLiteral("组别不是九个组别之一")},
         {NotStoredReason::SavedMeanwhile, QStringLiteral("成绩已由他人保存")},
         {NotStoredReason::ServerError, QStringLiteral("服务器未能保存")},

@@ -27,7 +27,8 @@ struct UploadSnapshot {
 };
 
 // Why a complete row was not stored.
-enum class NotStoredReason { NotANumber, UnknownGroup, SavedMeanwhile, ServerError };
+// A score beyond a 4-byte real's range (OutOfRange) is never sent.
+enum class NotStoredReason { NotANumber, OutOfRange, UnknownGroup, SavedMeanwhile, ServerError };
 
 struct NotStored {
     QString sfzh;

@@ -1,6 +1,7 @@
 #include "scoring/team_score_edit_dialog.h"
 
 #include "model/login_state.h"
+#include "platform/db/column_limits.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fill.h"
 #include "platform/ui/grid_cells.h"
@@ -79,6 +80,15 @@ bool TeamScoreEditDialog::store() {
     std::optional<qint64> place = scoring::parse_whole_number(text(kPlace));
     if (!rank_sum || !place) return false;
     const QString award = text(kAward);
+    db::ColumnCheck fits;
+    fits.integer(QStringLiteral("名次和"), *rank_sum)
+        .integer(QStringLiteral("团体名次"), *place)
+        .varchar(QStringLiteral("团体奖级"), award, 20);  // ttjj
+    if (!fits.ok()) {
+        // Nothing is sent; the dialog stays open for the correction.
+        ui::show_message(fits.refusal(), ui::Icon::None, this);
+        return false;
+    }
     // The team award number (ttjjh) is left as it is.
     db::Outcome outcome = g_db.execute(db::Statement(
         "update wq_cjb set ttmch=?,ttmc=?,ttjj=? where yhm=? and lbdm=? and mxxm=? and zb=? and ttmch<>0",

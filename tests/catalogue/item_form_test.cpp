@@ -248,6 +248,11 @@ TEST_F(ItemForm, AddRefusalsStoreNothing) {
         {"no name", [](ItemManagementPage& p) { p.item_name_box->clear(); }, required},
         {"no entry limit", [](ItemManagementPage& p) { p.max_entries_box->clear(); }, required},
         {"no least count", [](ItemManagementPage& p) { p.min_entries_box->clear(); }, {}},
+        {"an entry limit outside its column", [](ItemManagementPage& p) { set_text(p.max_entries_box, "99999999999"); },
+         u("“最大报名数”须为-2147483648至2147483647之间的整数！")},
+        {"a least count with more digits than any number holds",
+         [](ItemManagementPage& p) { set_text(p.min_entries_box, "123456789012345678901234"); },
+         u("“最少人数”须为-2147483648至2147483647之间的整数！")},
         {"not GBK", [](ItemManagementPage& p) { set_text(p.item_name_box, u("画€")); },
          u("“竞赛项目名称”中含有无法保存的字符“€”，请修改后再试。")},
         {"no category",
@@ -293,6 +298,11 @@ TEST_F(ItemForm, ScoredAddChecksItsFieldsFormulaAndOrderAndTheSecondAddStoresAnE
              p.team_size_boxes[1]->clear();
          },
          u("团体信息不得为空！")},
+        {"award share beyond a 4-byte real", [](ItemManagementPage& p) {
+             set_text(p.team_size_boxes[1], "2");
+             set_text(p.award_boxes[1], "1e39");
+         },
+         u("“奖级比例2”的数值超出可保存的范围！")},
     };
     for (const auto& c : cases) {
         seams.messages.clear();
@@ -301,6 +311,7 @@ TEST_F(ItemForm, ScoredAddChecksItsFieldsFormulaAndOrderAndTheSecondAddStoresAnE
         EXPECT_EQ(seams.message_texts(), QStringList{c.message}) << c.what;
     }
     EXPECT_EQ(query(db::Statement("select count(*) from wq_mxxm")).integer(0), 0);
+    set_text(page->award_boxes[1], "10");
 
     set_text(page->team_size_boxes[1], "2");
     set_text(page->team_size_boxes[0], "0");

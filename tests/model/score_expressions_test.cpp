@@ -135,7 +135,18 @@ TEST(RankingOrder, RefusesAnythingButKeysWithDirections) {
         QString error;
         EXPECT_FALSE(parse_ranking_order(QString::fromUtf8(text), &error)) << text;
         EXPECT_FALSE(error.isEmpty()) << text;
+        // A stored order is read the same way, except for a key alone.
+        if (QString(text) != "cj11") {
+            EXPECT_FALSE(parse_stored_ranking_order(QString::fromUtf8(text))) << text;
+        }
     }
+}
+
+TEST(RankingOrder, AStoredKeyWithoutADirectionSortsAscending) {
+    auto order = parse_stored_ranking_order(QStringLiteral(" cj11 , CJ12 desc,cj13"));
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->order_by_sql().text(), QStringLiteral("cj11 asc,cj12 desc,cj13 asc"));
+    EXPECT_FALSE(parse_ranking_order(QStringLiteral("cj11")));  // the form still asks for one
 }
 
 // The generated SQL on the strict server: a missing raw score and a zero

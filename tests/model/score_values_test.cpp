@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-TEST(ScoreText, ShowsTheShortestPlainTextOfTheStoredFloat) {
+TEST(ScoreText, ShowsTheShortestTextThatReadsBackAsTheStoredFloat) {
     struct Case {
         double stored;
         const char* shown;
@@ -15,10 +15,23 @@ TEST(ScoreText, ShowsTheShortestPlainTextOfTheStoredFloat) {
         {0.0, "0"},
         {-1.5, "-1.5"},
         {100.25, "100.25"},
-        {1e20, "100000002004087734272"},  // plain digits, never an exponent
+        {12.5, "12.5"},
+        {10.0, "10"},
+        {100000.0, "100000"},
+        {123456789.0, "123456792"},  // nine integer digits stay plain
+        {1e9, "1e+09"},
+        {1e20, "1e+20"},
+        {3.4e38, "3.4e+38"},  // not its 39 exact digits
+        {-3.4028235e38, "-3.4028235e+38"},
         {0.0001, "0.0001"},
+        {2e-7, "0.0000002"},
+        {1e-8, "1e-08"},
     };
-    for (const auto& c : cases) EXPECT_EQ(model::score_text(c.stored), QString(c.shown)) << c.stored;
+    for (const auto& c : cases) {
+        EXPECT_EQ(model::score_text(c.stored), QString(c.shown)) << c.stored;
+        // The text reads back as the same 4-byte real.
+        EXPECT_EQ(float(QString(c.shown).toDouble()), float(c.stored)) << c.shown;
+    }
 }
 
 TEST(ScoreText, NullIsEmptyAndAStoredValueIsReadAsText) {

@@ -503,7 +503,7 @@ TEST_F(PrintReportsPageTest, GenerateAndSaveStoreExactlyTheListedRowsOfTheLoaded
     EXPECT_TRUE(seams.messages.empty());
 }
 
-TEST_F(PrintReportsPageTest, ASaveThatTheServerRefusesStoresNothing) {
+TEST_F(PrintReportsPageTest, ASaveThatTheServerRefusesStoresNothingAndSaysSo) {
     schools();
     open_checkin_item();
     click(page->generate_custom_order_button);
@@ -513,9 +513,27 @@ TEST_F(PrintReportsPageTest, ASaveThatTheServerRefusesStoresNothing) {
     seams.messages.clear();
     click(page->save_custom_order_button);
     admin.execute("alter table wq_xsbm modify user4 int not null default 0");
-    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(seams.message_texts(), QStringList{u("保存自定义序列失败，自定义序未作任何修改。")});
     EXPECT_EQ(user4("s1", "1001"), 0);
     EXPECT_EQ(user4("s2", "2002"), 0);
+}
+
+TEST_F(PrintReportsPageTest, APositionOutsideTheColumnIsRefusedNamingItsRowBeforeAnyStatement) {
+    schools();
+    open_checkin_item();
+    click(page->generate_custom_order_button);
+    for (const char* typed : {"99999999999", "-2147483649", "123456789012345678901234567890"}) {
+        SCOPED_TRACE(typed);
+        controls::cell_at(page->checkin_grid, 3, 8)->setText(typed);
+        seams.messages.clear();
+        const quint64 before = g_db.statement_count();
+        click(page->save_custom_order_button);
+        EXPECT_EQ(g_db.statement_count(), before);
+        EXPECT_EQ(seams.message_texts(),
+                  QStringList{u("“第3行的自定义序”须为-2147483648至2147483647之间的整数！")});
+        EXPECT_EQ(user4("s1", "1001"), 0);
+        EXPECT_EQ(user4("s2", "2002"), 0);
+    }
 }
 
 }  // namespace

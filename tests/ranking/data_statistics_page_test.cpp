@@ -230,8 +230,9 @@ TEST_F(DataStatisticsPageTest, AServerGoneLeavesListsClearedAndWritesNothing) {
     choose_category("A");
     seams.integer_inputs = {1};
     click(find<QPushButton>(page.get(), u("按钮34")));
-    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(seams.message_texts(), QStringList{u("生成号码牌失败，号码牌未作任何修改。")});
     EXPECT_EQ(query(db::Statement("select count(*) as n from wq_xsbm where user1 is not null")).integer("n"), 0);
+    seams.messages.clear();
 
     QTemporaryDir dir;
     seams.file_names = {dir.filePath("gone.xls")};
@@ -339,7 +340,7 @@ TEST_F(NumberPlates, CancelRefusalQuestionAllAndNoCategory) {
     EXPECT_TRUE(seams.messages.empty());
 }
 
-TEST_F(NumberPlates, AFailedWriteLeavesEveryPlateAndShowsNothing) {
+TEST_F(NumberPlates, AFailedWriteLeavesEveryPlateAndSaysSo) {
     ASSERT_TRUE(admin.execute(db::Statement(
                                   "create trigger refuse_plate before update on wq_xsbm for each row "
                                   "begin if new.sfzh='F1' then signal sqlstate '45000'; end if; end"))
@@ -349,7 +350,7 @@ TEST_F(NumberPlates, AFailedWriteLeavesEveryPlateAndShowsNothing) {
     click_plates();
     admin.execute("drop trigger refuse_plate");
     EXPECT_EQ(plates(), plate_rows("-", "-", "-", "-"));
-    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(seams.message_texts(), QStringList{u("生成号码牌失败，号码牌未作任何修改。")});
 }
 
 // --- Exports ---

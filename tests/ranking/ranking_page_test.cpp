@@ -218,7 +218,7 @@ TEST_F(RankingScopes, OrdersThatDoNotParseWriteNothingAndSayWhy) {
         {"cj17 DESC", ""},
         {"cj11 desc,cj12 desc,cj13 desc,cj14 desc,cj15 desc,cj16 desc,cj11 asc", ""},
         {"cj11 DESC,", ""},
-        {"cj11", ""},
+        {"cj11 up", ""},
         // Empty: nothing to rank by, so nothing is written.
         {"", "0"},
         {"  ", "0"},
@@ -242,6 +242,30 @@ TEST_F(RankingScopes, OrdersThatDoNotParseWriteNothingAndSayWhy) {
     }
 }
 
+TEST_F(RankingScopes, AStoredOrderWithoutDirectionsRanksAscending) {
+    item({{"pmfs", "cj11"}, {"pmfs1", 1}, {"pmfs2", 2}});
+    open_item();
+    click(page->rank_results_button);
+    EXPECT_EQ(seams.message_texts(), QStringList{"7"});
+    // group 1 from the lowest: p6 40, p3 70, p2 80, p1 90, p7 95; group 2: p5 50, p4 60
+    const Values ranks = values("pm");
+    const Values expected{{"p1", "4"}, {"p2", "3"}, {"p3", "2"}, {"p4", "2"},
+                          {"p5", "1"}, {"p6", "1"}, {"p7", "5"}};
+    EXPECT_EQ(ranks, expected);
+}
+
+TEST_F(RankingScopes, ACompositeScoreBeyondAFourByteRealRanksNothingAndNamesTheItem) {
+    item({});
+    admin.execute("update wq_cjb set cj11=1e39 where sfzh='p3'");
+    const QStringList before = score_table();
+    open_item();
+    click(page->rank_results_button);
+    EXPECT_EQ(seams.message_texts(), QStringList{u("项目X1、项目一的综合成绩超出可保存的数值范围，没有写入任何排名。"
+                                                   "请改正该项目的成绩或公式，重新统计综合成绩后再排名。")});
+    EXPECT_TRUE(page->ranking_progress_label->text().isEmpty());
+    EXPECT_EQ(score_table(), before);
+}
+
 TEST_F(RankingScopes, CancelAFailedWriteOrTheServerGoneLeaveTheTableAsItWas) {
     item({});
     const QStringList before = score_table();
@@ -263,13 +287,13 @@ TEST_F(RankingScopes, CancelAFailedWriteOrTheServerGoneLeaveTheTableAsItWas) {
     EXPECT_TRUE(seams.messages.empty());
     EXPECT_EQ(score_table(), before);
 
-    // One record's update refused: the whole run is rolled back.
+    // One record's update refused: the whole run is rolled back, and says so.
     ASSERT_TRUE(admin.execute("create trigger refuse_rank before update on wq_cjb for each row "
                               "begin if new.sfzh='p6' then signal sqlstate '45000'; end if; end")
                     .ok);
     click(page->rank_results_button);
     admin.execute("drop trigger refuse_rank");
-    EXPECT_EQ(seams.message_texts(), QStringList{"0"});
+    EXPECT_EQ(seams.message_texts(), QStringList{u("成绩排名失败，排名未作任何修改。")});
     EXPECT_TRUE(page->ranking_progress_label->text().isEmpty());
     EXPECT_EQ(score_table(), before);
 
@@ -278,8 +302,8 @@ TEST_F(RankingScopes, CancelAFailedWriteOrTheServerGoneLeaveTheTableAsItWas) {
     click(page->rank_results_button);
     click(page->team_results_button);
     click(page->team_places_button);
-    // The ranking still ends with its count; the team runs stop silently.
-    EXPECT_EQ(seams.message_texts(), QStringList{"0"});
+    // The ranking says it failed; the team runs stop silently.
+    EXPECT_EQ(seams.message_texts(), QStringList{u("成绩排名失败，排名未作任何修改。")});
     EXPECT_TRUE(page->ranking_progress_label->text().isEmpty());
     EXPECT_EQ(score_table(), before);
 }

@@ -315,7 +315,7 @@ TEST_F(ScoreStatisticsChoicesTest, AListThatOnlyGetsTheFocusChoosesNothing) {
     EXPECT_EQ(page->item_list->topLevelItemCount(), 0);
 }
 
-TEST_F(ScoreStatisticsChoicesTest, ServerGoneLeavesListsAndGridsEmptyWithoutAMessage) {
+TEST_F(ScoreStatisticsChoicesTest, ServerGoneLeavesListsAndGridsEmpty) {
     open_item("A", "X1");
     g_db.close();
     choose_row(page->group_list, "2");
@@ -328,7 +328,8 @@ TEST_F(ScoreStatisticsChoicesTest, ServerGoneLeavesListsAndGridsEmptyWithoutAMes
     choose_row(page->item_list, "X2");
     EXPECT_EQ(list_rows(page->group_list), QStringList{u("0 全部")});
     EXPECT_EQ(combo_entries(page->school_combo), QStringList{u("全部")});
-    EXPECT_TRUE(seams.messages.empty());
+    // Only the composite run, which would have written, says it did not.
+    EXPECT_EQ(seams.message_texts(), QStringList{u("统计综合成绩失败，综合成绩未作任何修改。")});
 }
 
 // Title texts and raw-score counts against the grid's columns.
@@ -532,7 +533,8 @@ TEST_F(CompositeScoresTest, FormulasGiveTheCompositeColumnsOfEveryRecordOfTheIte
         seams.questions.clear();
         quint64 before = g_db.statement_count();
         page->on_compute_composite_scores_clicked();
-        EXPECT_EQ(g_db.statement_count() - before, 2u + 2u);  // read, update, then the grid's reload
+        // read, then begin, update, range check, commit, then the grid's reload
+        EXPECT_EQ(g_db.statement_count() - before, 5u + 2u);
         EXPECT_EQ(seams.questions, QStringList{u("是否对当前项目：X1、项目一，进行排序吗？")});
         EXPECT_EQ(seams.message_texts(), QStringList{u("综合成绩统计成功！")});
         auto stored = scores("cj1,cj2,cj3,cj11,cj12,cj13,cj14,cj15,cj16", "A", "X1");
@@ -562,6 +564,38 @@ TEST_F(CompositeScoresTest, FormulasThatCannotBeUsedWriteNothingAndSaySo) {
         ASSERT_EQ(seams.messages.size(), 1u);
         const QString m = seams.last_message();
         EXPECT_TRUE(m.contains(u("X1、项目一")) && m.contains(u("综合成绩公式不能使用"))) << m.toStdString();
+    }
+}
+
+TEST_F(CompositeScoresTest, ResultsBeyondAFourByteRealOrAFailingServerWriteNothingAndSaySo) {
+    const QString overflow = u("项目X1、项目一的综合成绩超出可保存的数值范围，没有统计任何成绩。请改正该项目的成绩或公式后再统计。");
+    const QString failed = u("统计综合成绩失败，综合成绩未作任何修改。");
+    struct Case {
+        const char* what;
+        QString formula;
+        const char* arrange;  // run by the second client before the click
+        QString message;
+    } cases[] = {
+        {"beyond a 4-byte real", "cj3|cj1*100000000000000000000000000000000000000000", nullptr, overflow},
+        {"beyond a double", "cj1+cj1", "update wq_cjb set cj1=1e308 where sfzh='r1'", overflow},
+        {"an update the server refuses", "cj1+cj3",
+         "create trigger refuse_composite before update on wq_cjb for each row "
+         "begin if new.sfzh='r2' then signal sqlstate '45000'; end if; end",
+         failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records(c.formula);
+        if (c.arrange) {
+            ASSERT_TRUE(admin.execute(db::Sql::trusted(c.arrange)).ok);
+        }
+        open_item("A", "X1");
+        seams.messages.clear();
+        const QStringList before = score_table();
+        page->on_compute_composite_scores_clicked();
+        admin.execute("drop trigger if exists refuse_composite");
+        EXPECT_EQ(seams.message_texts(), QStringList{c.message});
+        EXPECT_EQ(score_table(), before);
     }
 }
 

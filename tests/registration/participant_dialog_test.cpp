@@ -238,6 +238,48 @@ TEST_F(ParticipantDialogTest, RefusalsOfANewParticipantWriteNothingAndKeepTheDia
     }
 }
 
+TEST_F(ParticipantDialogTest, ACellTextLongerThanItsColumnIsRefusedNamingTheItemBeforeAnyStatement) {
+    const QString long_text(300, QChar(0x8FD0));  // 300 times 运, far below no byte limit of a cell
+    struct Case {
+        const char* what;
+        ParticipantMode mode;
+        int row, column;
+        QString text;
+        QString message;
+    } cases[] = {
+        {"a new participant's remark", ParticipantMode::Add, 1, ParticipantDialog::kRemarkColumn, long_text,
+         u("“项目M1的备注”最多可保存255个字！")},
+        {"a new participant's partner", ParticipantMode::Add, 2, ParticipantDialog::kPartnerColumn,
+         QString(256, 'x'), u("“项目M2的同组”最多可保存255个字！")},
+        {"a changed remark", ParticipantMode::Modify, 1, ParticipantDialog::kRemarkColumn, long_text,
+         u("“项目M1的备注”最多可保存255个字！")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = entries();
+        auto d = c.mode == ParticipantMode::Add ? open(c.mode) : open(c.mode, number(1));
+        if (c.mode == ParticipantMode::Add) fill_new(*d, "L1", u("长备注"));
+        tick(*d, c.row);
+        set_cell(*d, c.row, c.column, c.text);
+        seams.messages.clear();
+        const quint64 statements = g_db.statement_count();
+        click(d->save_button);
+        EXPECT_EQ(seams.message_texts(), QStringList{c.message});
+        EXPECT_EQ(g_db.statement_count(), statements);
+        EXPECT_FALSE(d->saved());
+        EXPECT_EQ(d->result(), 0);
+        EXPECT_EQ(entries(), before);
+    }
+    // 255 characters fit.
+    auto d = open(ParticipantMode::Add);
+    fill_new(*d, "L2", u("满备注"));
+    tick(*d, 1);
+    set_cell(*d, 1, ParticipantDialog::kRemarkColumn, QString(255, QChar(0x8FD0)));
+    click(d->save_button);
+    EXPECT_TRUE(d->saved()) << qPrintable(seams.last_message());
+    EXPECT_EQ(admin.query("select char_length(xmpl) as n from wq_xsbm where sfzh='L2'").integer("n"), 255);
+}
+
 TEST_F(ParticipantDialogTest, ANewParticipantIsStoredWithoutBlanksOnItsOwnPageAndAsTypedOnTheReviewPage) {
     auto own = open(ParticipantMode::Add);
     fill_new(*own, "1101 0520 1501", u("王 小 明"));

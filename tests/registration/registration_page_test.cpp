@@ -398,6 +398,25 @@ TEST_F(RegistrationPageTest, UpdateAsksFirstWritesTheFormButNeverTheGroupAndFail
     EXPECT_EQ(g_registration_context.g_reg_school_name, u("新名字"));
     EXPECT_EQ(cell_text(page->entry_grid, 1, 4), "2012-9-1");  // the rows stay
 
+    // Numbers outside their int columns are refused, naming the box, and
+    // nothing is sent.
+    const qint64 expected_before = stored_form().integer("yjcsrs");
+    for (QLineEdit* box : {page->expected_count_edit, page->lodging_edits[5]}) {
+        SCOPED_TRACE(box->accessibleName().toStdString());
+        const QString was = box->text();
+        enter_text(box, "99999999999");
+        seams.messages.clear();
+        seams.answers = {true};
+        const quint64 statements = g_db.statement_count();
+        click(page->confirm_button);
+        EXPECT_EQ(g_db.statement_count(), statements);
+        EXPECT_EQ(seams.message_texts(),
+                  QStringList{u("“") + box->accessibleName() + u("”须为-2147483648至2147483647之间的整数！")});
+        enter_text(box, was);
+    }
+    EXPECT_EQ(stored_form().integer("yjcsrs"), expected_before);
+    EXPECT_EQ(stored_form().integer("xsbzsts"), 6);
+
     // Another client deletes the form: the update matches no row.
     admin.execute("delete from wq_bmxxb");
     seams.messages.clear();

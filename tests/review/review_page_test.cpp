@@ -321,6 +321,15 @@ TEST_F(ReviewPageTest, SaveRefusalsAndSilentFailuresChangeNoRow) {
          [&] { page->expected_count_edit->setText("30, user5='Y' where 1=1 -- "); }, true, ""},
         {"a lodging box that is no number", [&] { page->lodging_edits[2]->setText("2a"); }, true, ""},
         {"a character outside GBK", [&] { page->address_edit->setText(u("路€")); }, true, "gbk"},
+        {"an expected count outside its column", [&] { page->expected_count_edit->setText("99999999999"); }, true,
+         u("“预计参赛人数”须为-2147483648至2147483647之间的整数！")},
+        {"a lodging count with more digits than any number holds",
+         [&] { page->lodging_edits[2]->setText("123456789012345678901234"); }, true,
+         u("“领队教练住宿女人”须为-2147483648至2147483647之间的整数！")},
+        {"a school name longer than its column", [&] { page->school_edit->setText(QString(101, QChar(0x6821))); },
+         true, u("“参赛单位”最多可保存100个字！")},
+        {"a caretaker's phone longer than its column",
+         [&] { page->caretaker_phone_edit->setText(QString(101, '1')); }, true, u("“保育员电话”最多可保存100个字！")},
         {"the form deleted by another client", [&] { admin.execute("delete from wq_bmxxb"); }, true, ""},
     };
     for (const Case& c : cases) {

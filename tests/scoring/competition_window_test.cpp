@@ -495,6 +495,8 @@ TEST_F(CompetitionWindowTest, RefusedSubmissionsStoreNothingAndKeepTheWindowOpen
         {"not a number", "1,5", 1, nullptr, {}},
         {"not a number either", "12a", 1, nullptr, {}},
         {"group outside the nine", "5", 2, nullptr, {}},
+        {"beyond a 4-byte real", "1e308", 1, "“分数”的数值超出可保存的范围！", {}},
+        {"beyond it below", "-3.5e38", 1, "“分数”的数值超出可保存的范围！", {}},
         {"server gone", "5", 1, nullptr, [] { g_db.close(); }},
     };
     for (const Case& c : cases) {

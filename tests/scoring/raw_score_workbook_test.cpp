@@ -251,7 +251,7 @@ TEST_F(RawScoreWorkbookTest, XlwtFileWithNumberAndTextScoresFillsEveryMatchingRo
     import_from(file);
     EXPECT_EQ(seams.message_texts(), QStringList{kImported});
     EXPECT_EQ(scores_of("110101201503150011"), (QStringList{"12.5", "4.5"}));
-    EXPECT_EQ(scores_of("110101201506200022"), (QStringList{"100000002004087734272", ""}));
+    EXPECT_EQ(scores_of("110101201506200022"), (QStringList{"1e+20", ""}));
     EXPECT_EQ(scores_of("11010120140910003X"), (QStringList{"7", "0.33333334"}));
 }
 
@@ -321,6 +321,15 @@ TEST_F(RawScoreWorkbookTest, MalformedWorkbooksLeaveTheGridAsItWas) {
                             QJsonArray{"110101201506200022", "A", "I2", "x", 6}}),
          {u("Sheet1第3行“成绩1”列不是数字"), kImportFailed},
          ui::Icon::None},
+        {"score a 4-byte real cannot hold",
+         sheet("huge.xls", {full_header, QJsonArray{"110101201503150011", "A", "I2", 5, 6},
+                            QJsonArray{"110101201506200022", "A", "I2", 5, 1e308}}),
+         {u("Sheet1第3行“成绩2”列的数值超出可保存的范围"), kImportFailed},
+         ui::Icon::None},
+        {"score text a 4-byte real cannot hold",
+         sheet("huge_text.xls", {full_header, QJsonArray{"110101201503150011", "A", "I2", "-1e39", 6}}),
+         {u("Sheet1第2行“成绩1”列的数值超出可保存的范围"), kImportFailed},
+         ui::Icon::None},
         {"first record of another category",
          sheet("codes.xls", {full_header, QJsonArray{"110101201503150011", "B", "I2", 5, 6}}),
          {u("竞赛类别或项目不一致！"), kImportFailed},
@@ -353,12 +362,12 @@ TEST_F(RawScoreWorkbookTest, RecordOfAnotherItemStopsAfterTheRecordsBeforeIt) {
     EXPECT_EQ(scores_of("11010120140910003X"), (QStringList{"", ""}));
 }
 
-TEST(ImportedScoreText, ShortestPlainTextOfTheFourByteReal) {
+TEST(ImportedScoreText, ShortestTextOfTheFourByteReal) {
     struct Case {
         double value;
         QString text;
     } cases[] = {{0, ""},          {1e-7, ""},           {-1e-7, ""},        {2e-7, "0.0000002"},
-                 {-2.5, "-2.5"},   {9.1, "9.1"},         {17.3, "17.3"},     {1e20, "100000002004087734272"},
+                 {-2.5, "-2.5"},   {9.1, "9.1"},         {17.3, "17.3"},     {1e20, "1e+20"},
                  {123456789, "123456792"}};
     for (const Case& c : cases) EXPECT_EQ(scoring::imported_score_text(c.value), c.text) << c.value;
 }

@@ -143,6 +143,51 @@ TEST_F(ScoreEditDialogsTest, SavesThatFailStoreNothingAndSaySo) {
     }
 }
 
+TEST_F(ScoreEditDialogsTest, ValuesTheirColumnsCannotHoldAreRefusedNamingTheCell) {
+    g_db.connect(*settings_);
+    const QStringList before = stored("P1");
+    const QString whole = u("须为-2147483648至2147483647之间的整数！");
+    struct Case {
+        int column;
+        QString text;
+        QString message;
+    } cases[] = {
+        {6, "1e308", u("“成绩1”的数值超出可保存的范围！")},
+        {7, "-3.5e38", u("“时间1”的数值超出可保存的范围！")},
+        {8, "99999999999", u("“排名”") + whole},
+        {10, "-2147483649", u("“奖号”") + whole},
+        {9, QString(21, QChar(0x5956)), u("“奖级”最多可保存20个字！")},  // 21 times 奖
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        seams.messages.clear();
+        ScoreEditDialog d(key("P1"), u("张三"));
+        set(d.grid, c.column, c.text);
+        const quint64 statements = g_db.statement_count();
+        click(d.save_button);
+        EXPECT_EQ(g_db.statement_count(), statements);
+        EXPECT_EQ(seams.message_texts(), QStringList{c.message});
+        // Still open, so that the cell can be corrected.
+        EXPECT_EQ(d.result(), 0);
+        EXPECT_FALSE(d.saved());
+        EXPECT_EQ(stored("P1"), before);
+    }
+    // At the edges everything fits: the largest 4-byte real, the int range,
+    // twenty characters.
+    seams.messages.clear();
+    ScoreEditDialog d(key("P1"), u("张三"));
+    set(d.grid, 6, "3.4e38");
+    set(d.grid, 7, "-3.4028235e38");
+    set(d.grid, 8, "2147483647");
+    set(d.grid, 9, QString(20, QChar(0x5956)));
+    set(d.grid, 10, "-2147483648");
+    click(d.save_button);
+    EXPECT_EQ(seams.message_texts(), QStringList{kSaved});
+    ASSERT_TRUE(d.saved());
+    EXPECT_EQ(d.saved()->scores, (QStringList{"3.4e+38", "-3.4028235e+38"}));
+    EXPECT_EQ(stored("P1", "pm,jjh"), (QStringList{"2147483647", "-2147483648"}));
+}
+
 TEST_F(ScoreEditDialogsTest, HeadersFollowTheItemsScoreSettings) {
     g_db.connect(*settings_);
     item("A", "I0", u("无成绩数"), 0, 1, u("a|b"));
@@ -240,6 +285,23 @@ TEST_F(TeamScoreEditDialogTest, FailedSavesAreSilentAndKeepTheDialogOpen) {
         }
     }
     EXPECT_EQ(team("G2a"), (QStringList{"9", "3", u("三等奖"), "3"}));
+
+    // Values their columns cannot hold: refused naming the cell, nothing sent.
+    const QString whole = u("须为-2147483648至2147483647之间的整数！");
+    const std::pair<int, QString> too_large[] = {{2, "99999999999"}, {3, "2147483648"}, {4, QString(21, QChar(0x5956))}};
+    const QString refusals[] = {u("“名次和”") + whole, u("“团体名次”") + whole, u("“团体奖级”最多可保存20个字！")};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TeamScoreEditDialog d(team_key("G2a"));
+        set(d.grid, too_large[i].first, too_large[i].second);
+        const quint64 statements = g_db.statement_count();
+        click(d.save_button);
+        EXPECT_EQ(g_db.statement_count(), statements);
+        EXPECT_EQ(seams.message_texts(), QStringList{refusals[i]});
+        seams.messages.clear();
+        EXPECT_FALSE(d.saved());
+        EXPECT_EQ(team("G2a"), (QStringList{"9", "3", u("三等奖"), "3"}));
+    }
 
     // A team no longer there shows no school and zeros, and cannot be saved.
     TeamScoreEditDialog gone(team_key("G1a"));

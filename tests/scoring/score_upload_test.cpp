@@ -122,6 +122,26 @@ TEST_F(ScoreUploadTest, StoresCompleteOpenRowsAndNamesTheRefusedOnes) {
     EXPECT_EQ(admin.query("select count(*) as n from wq_cjb").integer("n"), 4);
 }
 
+TEST_F(ScoreUploadTest, ScoresBeyondAFourByteRealAreNamedAndNeverStored) {
+    form("r1", u("范围学校"), kUnit, 1);
+    entry("r1", "R1", u("太大"), u("男"));
+    entry("r1", "R2", u("负大"), u("女"));
+    entry("r1", "R3", u("最大"), u("男"));
+    ScoreEntryPage& p = open_item();
+    type_scores("R1", {"1e308", "1"});
+    type_scores("R2", {"2", "-3.5e38"});
+    type_scores("R3", {"3.4e38", "3.4028235e38"});  // the largest 4-byte real's own text still fits
+    upload();
+    EXPECT_EQ(seams.message_texts(),
+              (QStringList{u("上传成功（1)"), u("以下参赛编号的成绩未上传：\n成绩的数值超出可保存的范围：R1、R2")}));
+    EXPECT_EQ(record("R1").row_count(), 0);
+    EXPECT_EQ(record("R2").row_count(), 0);
+    EXPECT_EQ(record("R3").real("cj1"), 3.4e38);
+    EXPECT_EQ(typed("R3"), (QStringList{"3.4e+38", "3.4028235e+38"}));
+    EXPECT_TRUE(p.score_cells_locked(row_of("R3")));
+    EXPECT_EQ(typed("R1"), (QStringList{"1e308", "1"}));
+}
+
 TEST_F(ScoreUploadTest, ChecksBeforeAskingAndNothingToStore) {
     form("s1", u("甲校"), kUnit);
     entry("s1", "E1", u("人"), u("男"));
