@@ -234,6 +234,7 @@ TEST_F(ExcelExportTest, CopyThatIsNoWorkbookFailsToOpen) {
     EXPECT_EQ(seams.messages[0].text, kOpenFailed);
     EXPECT_EQ(seams.messages[0].icon, ui::Icon::Error);
     EXPECT_TRUE(progress_texts.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bad-template.xls"});
 }
 
 TEST_F(ExcelExportTest, ExportingAgainToTheSameFileLeavesOnlyTheNewRows) {
