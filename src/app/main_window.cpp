@@ -55,7 +55,7 @@ void MainWindow::on_main_window_created() {
     keep_alive_timer->start();
 
     find_own_designated_unit();
-    hide_pages_by_user_type();
+    remove_pages_by_user_type();
 
     const QString type_name = model::user_type::name_of(g_user_type);
     setWindowTitle(g_title_prefix + QStringLiteral("Qelvant") + g_program_version);
@@ -67,7 +67,7 @@ void MainWindow::on_main_window_created() {
     notices_page->show_newest_notice();
     main_tab->setCurrentIndex(kNoticesPage);
 
-    // Only now do page changes load pages: building and hiding pages above
+    // Only now do page changes load pages: building and removing pages above
     // must not run the switch.
     connect(main_tab, &QTabWidget::currentChanged, this, &MainWindow::on_main_tab_page_changed);
     ready_ = true;
@@ -131,7 +131,10 @@ void MainWindow::build_window() {
         {rights_management_page, QStringLiteral("权根管理")},
         {website_page, QStringLiteral("官方网站")},
     };
-    for (const auto& [page, caption] : pages) main_tab->addTab(page, caption);
+    for (int i = 0; i < kPageCount; ++i) {
+        pages_[i] = pages[i].first;
+        main_tab->addTab(pages[i].first, pages[i].second);
+    }
 
     hidden_query_box = place<QLineEdit>(central, QStringLiteral("HiddenQueryBox"), 0, 0, 10, 10);
     hidden_query_box->hide();
@@ -149,7 +152,7 @@ void MainWindow::find_own_designated_unit() {
     if (unit.ok()) g_user_designated_unit = unit.text("dwmc");
 }
 
-void MainWindow::hide_pages_by_user_type() {
+void MainWindow::remove_pages_by_user_type() {
     std::vector<int> hidden;
     if (g_user_type == model::user_type::kSchool && !g_user_designated_unit.isEmpty())
         hidden = {kDesignatedUnitsPage, kScoreStatisticsPage, kNoticeManagementPage, kAccountManagementPage,
@@ -162,7 +165,22 @@ void MainWindow::hide_pages_by_user_type() {
         hidden = {kRegistrationPage, kCheckInReviewPage, kDesignatedUnitsPage, kPrintReportsPage,
                   kScoreStatisticsPage, kNoticeManagementPage, kAccountManagementPage, kItemManagementPage,
                   kRightsManagementPage};
-    for (int i : hidden) main_tab->setTabVisible(i, false);
+    // A hidden tab stays reachable (Ctrl+Tab, the wheel over the tab bar, the
+    // tab's accessibility action), so the pages the user does not have leave
+    // the tab control: no way of switching can make them current or run their
+    // loaders. They stay alive, hidden and disabled, for the pages that use
+    // their parts (the check-in export reports on the statistics page).
+    for (int i : hidden) {
+        main_tab->removeTab(main_tab->indexOf(pages_[i]));
+        pages_[i]->setEnabled(false);
+    }
+}
+
+MainWindow::Page MainWindow::page_at(int index) const {
+    QWidget* shown = main_tab->widget(index);
+    for (int i = 0; i < kPageCount; ++i)
+        if (shown && pages_[i] == shown) return Page(i);
+    return kPageCount;
 }
 
 void MainWindow::on_keep_alive_tick() { g_db.execute("set names 'gbk' "); }

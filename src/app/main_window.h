@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <array>
+
 class AccountManagementPage;
 class CheckInReviewPage;
 class DesignatedUnitsPage;
@@ -22,12 +24,14 @@ class ScoreStatisticsPage;
 class WebsitePage;
 
 // The start window. Its creation runs the login first; only a logged-in user
-// ever sees a page, and which pages are visible is decided once, after the
+// ever sees a page, and which pages the user has is decided once, after the
 // login. Closing it closes the database connection.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // The indexes of the pages of MainTabControl.
+    // The pages of MainTabControl, in their order. A user who has every page
+    // finds each at this index; for others the pages they do not have are
+    // not in the tab control at all, and the rest keep this order.
     enum Page {
         kNoticesPage = 0,
         kPersonalInfoPage,
@@ -80,13 +84,16 @@ public:
     void on_keep_alive_tick();
     // Prepares the page that has just become current.
     void on_main_tab_page_changed();
+    // The page at an index of MainTabControl; kPageCount for none.
+    Page page_at(int index) const;
 
 private:
     void on_main_window_created();
     void on_main_window_destroyed();
     void build_window();
     void find_own_designated_unit();
-    void hide_pages_by_user_type();
+    void remove_pages_by_user_type();
 
     bool ready_ = false;
+    std::array<QWidget*, kPageCount> pages_{};
 };

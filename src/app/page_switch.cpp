@@ -17,9 +17,10 @@
 #include <QTabWidget>
 
 // Nothing is cached between visits: every entry prepares the page afresh,
-// and each page knows what its entry does.
+// and each page knows what its entry does. Only the pages the user has are
+// in the tab control, so only their loaders can run here.
 void MainWindow::on_main_tab_page_changed() {
-    switch (main_tab->currentIndex()) {
+    switch (page_at(main_tab->currentIndex())) {
     case kNoticesPage: notices_page->enter_page(); break;
     case kPersonalInfoPage: personal_info_page->enter_page(); break;
     case kRegistrationPage: registration_page->enter_page(); break;

@@ -52,7 +52,7 @@ constexpr int kMostTeamExportColumns = 21;
 // of grids 11 to 21 columns wide carry the four team values after the award
 // name (empty for a row without its record). A grid of another width gives a
 // first row the workbook refuses, and a "序号" that is no number fails its
-// row: the export stops there with "导出数据失败！", keeping the rows before.
+// row: the export stops there with "导出数据失败！" and writes no file.
 exports::ExportRequest result_rows(const GridSnapshot& grid, const ExportedItem& item,
                                    const TeamValuesByRecord* team = nullptr);
 

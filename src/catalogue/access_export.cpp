@@ -7,7 +7,12 @@
 #include "platform/jet/jet_database.h"
 #include "platform/ui/seams.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 #include <vector>
 
@@ -182,38 +187,64 @@ bool AccessExportResult::succeeded() const {
 }
 
 QString AccessExportResult::message() const {
+    if (stop == Stop::ReadFailed) return QStringLiteral("无法连接到数据库服务器，请稍后重试。");
     return succeeded() ? QStringLiteral("导出%1记录成功！").arg(total_written()) : kFailed;
 }
+
+namespace {
+
+// The filled copy takes the target's name; rename replaces a file there in
+// one step and keeps the copy's owner-only mode.
+bool put_in_place(QTemporaryFile& copy, const QString& path) {
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(copy.fileName()).toStdString(),
+                            QFile::encodeName(path).toStdString(), error);
+    if (error) return false;
+    copy.setAutoRemove(false);
+    return true;
+}
+
+}  // namespace
 
 AccessExportResult export_to_local_database(db::Session& session, const QString& path, const QString& template_file,
                                             const QString& password) {
     AccessExportResult result;
-    if (!model::copy_template_file(template_file, path)) {
+    QFile source(template_file);
+    const QByteArray template_bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    // Made with mode 0600, in the target's folder so that the rename stays on
+    // one file system; removed unless it takes the target's place.
+    const QFileInfo target(path);
+    QTemporaryFile copy(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
+    if (template_bytes.isEmpty() || !copy.open() || copy.write(template_bytes) != template_bytes.size() ||
+        !copy.flush()) {
         result.stop = AccessExportResult::Stop::CopyFailed;
         return result;
     }
+    copy.close();
     jet::Database file;
-    if (!file.connect(path, password)) {
+    if (!file.connect(copy.fileName(), password)) {
         file.close();
-        result.stop = AccessExportResult::Stop::ConnectFailed;
+        // As when the template is written straight to the path: the copy stays there.
+        result.stop = put_in_place(copy, path) ? AccessExportResult::Stop::ConnectFailed
+                                               : AccessExportResult::Stop::CopyFailed;
         return result;
     }
     const auto& copies = table_copies();
     for (int t = 0; t < kAccessTableCount; ++t) {
         // Each source is read whole by its one statement and released before
-        // the next is read.
+        // the next is read. A read that fails means a file short of its data:
+        // none is delivered.
         db::Rows rows = session.query(copies[t].query);
         if (!rows.ok()) {
-            if (t == int(AccessTable::Accounts)) {
-                result.stop = AccessExportResult::Stop::AccountsFailed;
-                break;
-            }
-            continue;
+            result.stop = AccessExportResult::Stop::ReadFailed;
+            break;
         }
         result.read[t] = true;
         copy_rows(file, copies[t], rows, &result.written[t], &result.failed[t]);
     }
     file.close();
+    if (result.stop == AccessExportResult::Stop::None && !put_in_place(copy, path))
+        result.stop = AccessExportResult::Stop::CopyFailed;
     return result;
 }
 
@@ -223,7 +254,8 @@ void on_export_to_access_clicked(QWidget* parent) {
     const AccessExportResult result =
         export_to_local_database(g_db, path, model::program_data_path(LocalDatabaseTemplate::file_name),
                                  model::local_database_password());
-    ui::show_message(result.message(), ui::Icon::None, parent);
+    ui::show_message(result.message(),
+                     result.stop == AccessExportResult::Stop::ReadFailed ? ui::Icon::Error : ui::Icon::None, parent);
 }
 
 }  // namespace catalogue

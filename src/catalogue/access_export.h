@@ -24,7 +24,7 @@ struct AccessExportResult {
         None,            // every table was attempted
         CopyFailed,      // the template could not be written to the path
         ConnectFailed,   // the written file did not open with the password
-        AccountsFailed,  // the accounts query failed: no table was copied
+        ReadFailed,      // a query of the server failed: nothing was written at the path
     };
     Stop stop = Stop::None;
     std::array<int, kAccessTableCount> written{};   // rows inserted, per table
@@ -34,13 +34,16 @@ struct AccessExportResult {
     int total_written() const;
     // Every table read, got at least one row, and no insert failed.
     bool succeeded() const;
-    // "导出" + the rows written + "记录成功！", or "导出记录失败！".
+    // "导出" + the rows written + "记录成功！", "导出记录失败！", or, when
+    // the server could not be read, "无法连接到数据库服务器，请稍后重试。".
     QString message() const;
 };
 
-// Writes the template file over path, opens it with password and copies the
-// five tables from the session. The file is closed on every path; rows
-// already inserted stay in it. Shows nothing.
+// Copies the template, opens the copy with password and fills it with the
+// five tables from the session. The copy is made beside path, readable by its
+// owner only (it holds every account's password hash), and replaces what is
+// at path in one step at the end; when a query of the server fails, nothing
+// at path changes. Shows nothing.
 AccessExportResult export_to_local_database(db::Session& session, const QString& path, const QString& template_file,
                                             const QString& password);
 

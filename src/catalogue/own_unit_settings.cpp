@@ -185,7 +185,13 @@ void OwnDesignatedUnitSettings::load_own_designated_unit_settings() {
         if (unit.ok() && unit.row_count() > 0) show_unit(own, unit);
     } else {
         setTitle(QStringLiteral("定点单位设置（你校为参赛单位）"));
-        tabs->setTabVisible(tabs->indexOf(unit_page), false);
+        // Out of the tab control, not just hidden: a hidden tab stays
+        // reachable by keyboard, wheel and accessibility, and its save would
+        // write a unit the account does not run.
+        if (const int unit_tab = tabs->indexOf(unit_page); unit_tab >= 0) {
+            tabs->removeTab(unit_tab);
+            unit_page->setEnabled(false);
+        }
         tabs->setCurrentWidget(participant_page);
     }
     load_participating_categories();

@@ -4,6 +4,8 @@
 #include "platform/ui/seams.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QSaveFile>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -51,30 +53,44 @@ workbook::Value running_number(const QString& text) {
 
 QString template_path(WorkbookTemplate t) { return model::program_data_path(template_file_name(t)); }
 
+bool refuse_more_rows_than_a_sheet_holds(size_t rows, QWidget* parent) {
+    if (rows <= kMaxExportRows) return false;
+    ui::show_message(QStringLiteral("导出失败：一个工作表最多容纳%1行数据，本次共有%2行，未写入任何文件。")
+                         .arg(kMaxExportRows)
+                         .arg(rows),
+                     ui::Icon::Error, parent);
+    return true;
+}
+
 ExportOutcome write_rows_to_workbook(const QString& path, const QString& template_file, const QStringList& columns,
                                      const std::vector<ExportRow>& rows,
                                      const std::function<void(const QString&)>& progress,
                                      const std::function<void(const QString&)>& final_text) {
-    // Rows never go into an older workbook left at the path.
-    if (!model::copy_template_file(template_file, path)) {
+    // The workbook is made in memory from the template and put at the path in
+    // one step once every row is in: an export that fails leaves no file
+    // there, or the file that was there as it was, never a workbook that
+    // looks whole but is not.
+    QFile source(template_file);
+    const QByteArray template_bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    QSaveFile out(path);
+    if (template_bytes.isEmpty() || !out.open(QIODevice::WriteOnly)) {
         ui::show_message(kOpenFailed, ui::Icon::Error);
         return ExportOutcome::WriteFailed;
     }
     workbook::Workbook book;
-    if (!book.open(path)) {
+    if (!book.open_bytes(template_bytes)) {
         ui::show_message(kOpenFailed, ui::Icon::Error);
         return ExportOutcome::OpenFailed;
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (progress) progress(QStringLiteral("正在导入,请等待,已导出%1条!").arg(i + 1));
         if (fails_its_row(rows[i]) || !book.append_row(columns, rows[i])) {
-            // The rows before it stay: the workbook is written back on closing.
-            book.close();
             ui::show_message(kRowFailed, ui::Icon::Error);
             return ExportOutcome::RowFailed;
         }
     }
-    if (!book.close()) {
+    const std::optional<QByteArray> file = book.finish();
+    if (!file || out.write(*file) != file->size() || !out.commit()) {
         ui::show_message(kRowFailed, ui::Icon::Error);
         return ExportOutcome::RowFailed;
     }
@@ -100,6 +116,12 @@ bool ExcelExport::export_rows_to_excel_template(ExportRequest request) {
     // Claimed before the dialog, whose event loop would let a second click in.
     bool idle = false;
     if (running_ || !workbook_run.compare_exchange_strong(idle, true)) return false;
+    // Known before a file is chosen: the rows would not fit the sheet.
+    if (refuse_more_rows_than_a_sheet_holds(request.rows.size(), request.dialog_parent)) {
+        workbook_run = false;
+        outcome_ = ExportOutcome::TooManyRows;
+        return false;
+    }
     QString path = ui::choose_save_file(QStringLiteral("导出"), QStringLiteral("*.xls"), {}, request.dialog_parent);
     if (path.isEmpty()) {
         workbook_run = false;

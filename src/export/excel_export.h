@@ -47,14 +47,23 @@ QString template_path(WorkbookTemplate t);
 
 enum class ExportOutcome {
     Succeeded,      // "恭喜您，导出成功！"
-    WriteFailed,    // the template could not be copied: "数据库连接失败！"
-    OpenFailed,     // the copy does not open as a workbook: "数据库连接失败！"
+    WriteFailed,    // the template could not be read or the path not written: "数据库连接失败！"
+    OpenFailed,     // the template does not open as a workbook: "数据库连接失败！"
     RowFailed,      // a row (or the final write) failed: "导出数据失败！"
+    TooManyRows,    // more rows than a sheet holds: refused before the dialog
 };
 
-// Steps after the dialog, on the calling thread: copy the template bytes to
-// path, open it, append the rows, close, show the outcome. Progress texts go
-// to the sinks (either may be empty).
+// The data rows a sheet holds below its header row.
+inline constexpr size_t kMaxExportRows = workbook::kSheetRows - 1;
+
+// Shows why an export of this many rows is refused and returns true when
+// they are more than a sheet holds.
+bool refuse_more_rows_than_a_sheet_holds(size_t rows, QWidget* parent = nullptr);
+
+// Steps after the dialog, on the calling thread: the template's bytes, the
+// rows appended, the workbook written to path in one step, the outcome shown.
+// Whatever fails, nothing is written at path (a file there stays as it was).
+// Progress texts go to the sinks (either may be empty).
 ExportOutcome write_rows_to_workbook(const QString& path, const QString& template_file, const QStringList& columns,
                                      const std::vector<ExportRow>& rows,
                                      const std::function<void(const QString&)>& progress,
@@ -70,8 +79,9 @@ public:
 
     // On the GUI thread. Shows the save dialog, then writes the rows on a
     // worker and returns at once. Returns false and does nothing more when a
-    // workbook run is still going (this export's or another's) or the dialog
-    // is cancelled.
+    // workbook run is still going (this export's or another's), when the rows
+    // are more than a sheet holds (with a message, before the dialog), or
+    // when the dialog is cancelled.
     bool export_rows_to_excel_template(ExportRequest request);
 
     bool is_running() const { return running_; }

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -46,16 +45,6 @@ QString program_data_path(const QString& name) {
         if (QFileInfo::exists(p)) return p;
     }
     return QDir::cleanPath(dirs.last() + "/" + name);
-}
-
-bool copy_template_file(const QString& template_file, const QString& path) {
-    QFile in(template_file);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = in.readAll();
-    if (bytes.isEmpty()) return false;
-    QSaveFile out(path);
-    out.setDirectWriteFallback(true);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
 }  // namespace model

@@ -30,10 +30,4 @@ QString local_database_password();
 // template): next to the program, in its share directory, or in the build tree.
 QString program_data_path(const QString& name);
 
-// Writes the bytes of a template from the program's data over path, replacing
-// the file there whole: nothing of an older file at that path survives, and
-// when the copy fails the caller must not go on writing into whatever is left
-// there. False when the template is missing or empty or the write fails.
-bool copy_template_file(const QString& template_file, const QString& path);
-
 }  // namespace model

@@ -179,7 +179,7 @@ void choose_code(QTreeWidget* list, const QString& code) {
 TEST_F(DemoWalkTest, TheFirstStepsOfEachDemoAccountShowRows) {
     {
         auto w = walk("xuexiao2", "demo123", 0);
-        w->main_tab->setCurrentIndex(MainWindow::kRegistrationPage);
+        w->main_tab->setCurrentWidget(w->registration_page);
         choose_code(w->registration_page->category_list, "A");
         EXPECT_GT(w->registration_page->entry_grid->rowCount(), 1);
         EXPECT_EQ(seams.message_texts(), QStringList());
@@ -188,7 +188,7 @@ TEST_F(DemoWalkTest, TheFirstStepsOfEachDemoAccountShowRows) {
     {
         restart();
         auto w = walk("caipan1", "demo123", 1);
-        w->main_tab->setCurrentIndex(MainWindow::kScoreEntryPage);
+        w->main_tab->setCurrentWidget(w->score_entry_page);
         choose_code(w->score_entry_page->category_list, "A");
         choose_code(w->score_entry_page->item_list, "A6");
         EXPECT_GT(w->score_entry_page->grid->rowCount(), 1);
@@ -198,7 +198,7 @@ TEST_F(DemoWalkTest, TheFirstStepsOfEachDemoAccountShowRows) {
     {
         restart();
         auto w = walk("admin", "admin123", 2);
-        w->main_tab->setCurrentIndex(MainWindow::kScoreStatisticsPage);
+        w->main_tab->setCurrentWidget(w->score_statistics_page);
         choose_code(w->score_statistics_page->category_list, "A");
         choose_code(w->score_statistics_page->item_list, "A2");
         EXPECT_GT(w->score_statistics_page->individual_grid->rowCount(), 1);

@@ -4,13 +4,22 @@
 #include "platform/ui/controls.h"
 #include "app/notices.h"
 #include "app/notices_page.h"
+#include "app/notice_management_page.h"
+#include "app/personal_info_page.h"
+#include "app/rights_management_page.h"
+#include "app/website_page.h"
+#include "catalogue/own_unit_settings.h"
 #include "awards/results_publication_page.h"
+#include "catalogue/designated_units_page.h"
 #include "catalogue/item_management_page.h"
 #include "printing/print_reports_page.h"
+#include "registration/registration_page.h"
 #include "ranking/score_statistics_page.h"
 #include "review/checkin_review_page.h"
 #include "scoring/score_entry_page.h"
 
+#include <QAccessible>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -18,7 +27,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <set>
 
 using namespace app_testing;
 
@@ -28,11 +41,99 @@ const QStringList kCaptions = {u("通知"),     u("个人信息"), u("参赛报�
                                u("打印报表"), u("成绩录入"), u("成绩统计"), u("成绩公布"), u("通知管理"),
                                u("帐户管理"), u("项目管理"), u("权根管理"), u("官方网站")};
 
-std::vector<int> visible_pages(QTabWidget* tab) {
+// The pages of the tab control that the user can see, in tab order.
+std::vector<int> visible_pages(const MainWindow& w) {
     std::vector<int> out;
-    for (int i = 0; i < tab->count(); ++i)
-        if (tab->isTabVisible(i)) out.push_back(i);
+    for (int i = 0; i < w.main_tab->count(); ++i)
+        if (w.main_tab->isTabVisible(i)) out.push_back(w.page_at(i));
     return out;
+}
+
+// What a page shows: the content of each of its controls. A loader that runs
+// changes it: lists fill, boxes take their values.
+QStringList content_of(QWidget* page) {
+    QStringList out;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        QString v;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) v = e->text();
+        else if (auto* c = qobject_cast<QComboBox*>(w)) v = QString("%1:%2").arg(c->count()).arg(c->currentText());
+        else if (auto* t = qobject_cast<QTreeWidget*>(w)) v = QString::number(t->topLevelItemCount());
+        else if (auto* l = qobject_cast<QListWidget*>(w)) v = QString::number(l->count());
+        else if (auto* g = qobject_cast<QTableWidget*>(w)) v = QString("%1x%2").arg(g->rowCount()).arg(g->columnCount());
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) v = p->toPlainText();
+        else if (auto* x = qobject_cast<QTextEdit*>(w)) v = x->toPlainText();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) v = b->isChecked() ? "on" : "off";
+        else if (auto* d = qobject_cast<QDateTimeEdit*>(w)) v = d->dateTime().toString(Qt::ISODate);
+        else if (auto* tab = qobject_cast<QTabWidget*>(w)) v = QString::number(tab->currentIndex());
+        else if (auto* lab = qobject_cast<QLabel*>(w)) v = lab->text();
+        else continue;
+        out << w->objectName() + "=" + v;
+    }
+    return out;
+}
+
+void wheel(QTabBar* bar, int delta) {
+    const QPointF at = bar->rect().center();
+    QWheelEvent e(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &e);
+}
+
+// A way a user changes the current page of a tab control, applied from its
+// first page until it has had the chance to reach every page there is.
+struct SwitchWay {
+    const char* name;
+    void (*sweep)(QTabWidget* tabs);
+};
+
+const SwitchWay kSwitchWays[] = {
+    {"Ctrl+Tab",
+     [](QTabWidget* tabs) {
+         for (int i = 0; i <= MainWindow::kPageCount; ++i)
+             QTest::keyClick(tabs->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+     }},
+    {"Ctrl+Shift+Tab",
+     [](QTabWidget* tabs) {
+         for (int i = 0; i <= MainWindow::kPageCount; ++i)
+             QTest::keyClick(tabs->currentWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+     }},
+    {"arrow keys on the tab bar",
+     [](QTabWidget* tabs) {
+         for (int i = 0; i <= MainWindow::kPageCount; ++i) QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
+         for (int i = 0; i <= MainWindow::kPageCount; ++i) QTest::keyClick(tabs->tabBar(), Qt::Key_Left);
+     }},
+    {"wheel over the tab bar",
+     [](QTabWidget* tabs) {
+         for (int i = 0; i <= MainWindow::kPageCount; ++i) wheel(tabs->tabBar(), -120);
+         for (int i = 0; i <= MainWindow::kPageCount; ++i) wheel(tabs->tabBar(), 120);
+     }},
+    {"the tabs' accessibility press action",
+     [](QTabWidget* tabs) {
+         QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs->tabBar());
+         ASSERT_NE(bar, nullptr);
+         for (int i = 0; i < bar->childCount(); ++i) {
+             QAccessibleInterface* tab = bar->child(i);
+             if (tab && tab->role() == QAccessible::PageTab && tab->actionInterface())
+                 tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+         }
+     }},
+    {"setCurrentIndex",
+     [](QTabWidget* tabs) {
+         for (int i = -1; i <= MainWindow::kPageCount; ++i) tabs->setCurrentIndex(i);
+     }},
+};
+
+// Runs every way of switching on the tab control; each must reach exactly
+// the pages the user has, and no other.
+void expect_every_way_reaches_exactly(QTabWidget* tabs, const std::set<QWidget*>& pages, const std::string& who) {
+    for (const SwitchWay& way : kSwitchWays) {
+        tabs->setCurrentIndex(0);
+        std::set<QWidget*> seen{tabs->currentWidget()};
+        QObject probe;
+        QObject::connect(tabs, &QTabWidget::currentChanged, &probe, [&](int) { seen.insert(tabs->currentWidget()); });
+        way.sweep(tabs);
+        EXPECT_EQ(seen, pages) << who << ", " << way.name;
+    }
 }
 
 }  // namespace
@@ -96,7 +197,7 @@ TEST_F(MainWindowTest, EachUserTypeSeesExactlyItsPagesWithCaptionGreetingAndAcco
         auto w = log_in(c.name, "pw", c.type);
         ASSERT_TRUE(w->ready()) << c.name;
         EXPECT_TRUE(seams.messages.empty()) << c.name;
-        EXPECT_EQ(visible_pages(w->main_tab), c.pages) << c.name;
+        EXPECT_EQ(visible_pages(*w), c.pages) << c.name;
         EXPECT_EQ(w->windowTitle(), u("青少年Qelvant1.0"));
         EXPECT_EQ(w->welcome_label->text(), c.greeting);
         EXPECT_EQ(w->account_info_label->text(), c.account) << c.name;
@@ -104,9 +205,10 @@ TEST_F(MainWindowTest, EachUserTypeSeesExactlyItsPagesWithCaptionGreetingAndAcco
         EXPECT_EQ(w->size(), QSize(1024, 752));
         EXPECT_EQ(w->minimumSize(), w->maximumSize());
         EXPECT_EQ(w->main_tab->currentIndex(), 0);
-        QStringList captions;
+        QStringList captions, expected;
         for (int i = 0; i < w->main_tab->count(); ++i) captions << w->main_tab->tabText(i);
-        EXPECT_EQ(captions, kCaptions);
+        for (int page : c.pages) expected << kCaptions[page];
+        EXPECT_EQ(captions, expected) << c.name;
         // the newest notice is selected and shown
         EXPECT_EQ(find<QListWidget>(w->notices_page, u("通知_列表框1"))->count(), 2);
         EXPECT_EQ(find<QListWidget>(w->notices_page, u("通知_列表框1"))->currentRow(), 0);
@@ -123,7 +225,7 @@ TEST_F(MainWindowTest, UnitUnlinkedBeforeTheNextStartHidesTheUnitPages) {
     admin.execute(db::Statement("update wq_dddw set user2=? where dwmc=?", {u("无"), u("一号定点")}));
     auto w = log_in("dingdian", "pw", 0);
     ASSERT_TRUE(w->ready());
-    EXPECT_EQ(visible_pages(w->main_tab), (std::vector<int>{0, 1, 2, 8, 13}));
+    EXPECT_EQ(visible_pages(*w), (std::vector<int>{0, 1, 2, 8, 13}));
     EXPECT_EQ(w->account_info_label->text(), u("帐户信息：单位用户"));
 }
 
@@ -386,4 +488,64 @@ TEST_F(MainWindowTest, ServerGoneAfterLoginLeavesEveryPageEmptyWithoutAMessage) 
     EXPECT_EQ(find<QListWidget>(w->notices_page, u("通知_列表框1"))->count(), 0);
     // the booklet list keeps only its row for all notices
     EXPECT_EQ(w->print_reports_page->booklet_notice_list->topLevelItemCount(), 1);
+}
+
+// Whatever way a user switches pages (keyboard, wheel, accessibility, the tab
+// control itself), a page of MainTabControl that the user does not have never
+// becomes current and its loader never runs; the same holds for the own
+// unit's inner page of the personal-information page.
+TEST_F(MainWindowTest, NoWayOfSwitchingReachesAPageTheUserDoesNotHave) {
+    category("A", u("甲类"), "Y", QDateTime(QDate(2026, 1, 1), QTime()));
+    venue("A", u("一号定点"), "Y", "N");
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<int> pages;
+        bool runs_unit;
+    };
+    const Case cases[] = {
+        {"xuexiao", 0, {0, 1, 2, 8, 13}, false},
+        {"dingdian", 0, {0, 1, 2, 3, 5, 6, 8, 13}, true},
+        {"caipan", 1, {0, 1, 6, 8, 13}, true},
+        {"chaoji", 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, false},
+    };
+    // The pages whose loaders show something on these data.
+    const std::set<int> loading = {2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
+    for (const Case& c : cases) {
+        restart();
+        auto w = log_in(c.name, "pw", c.type);
+        ASSERT_TRUE(w->ready()) << c.name;
+        w->show();
+        QWidget* const page_of[MainWindow::kPageCount] = {
+            w->notices_page, w->personal_info_page, w->registration_page, w->checkin_review_page,
+            w->designated_units_page, w->print_reports_page, w->score_entry_page, w->score_statistics_page,
+            w->results_publication_page, w->notice_management_page, w->account_management_page,
+            w->item_management_page, w->rights_management_page, w->website_page};
+        std::vector<QStringList> before;
+        for (QWidget* page : page_of) before.push_back(content_of(page));
+        std::set<QWidget*> own;
+        for (int p : c.pages) own.insert(page_of[p]);
+
+        EXPECT_EQ(visible_pages(*w), c.pages) << c.name;
+        expect_every_way_reaches_exactly(w->main_tab, own, c.name);
+        for (int p = 0; p < MainWindow::kPageCount; ++p) {
+            if (!loading.count(p)) continue;
+            const bool has = own.count(page_of[p]) > 0;
+            // Where the user has the page, its loader shows that a loader
+            // run is seen; where not, nothing of the page changed.
+            EXPECT_EQ(content_of(page_of[p]) != before[p], has) << c.name << ", page " << p;
+        }
+
+        w->main_tab->setCurrentWidget(w->personal_info_page);
+        OwnDesignatedUnitSettings* box = w->personal_info_page->findChild<OwnDesignatedUnitSettings*>();
+        ASSERT_NE(box, nullptr);
+        const QStringList unit_page_before = content_of(box->unit_page);
+        std::set<QWidget*> inner{box->participant_page};
+        if (c.runs_unit) inner.insert(box->unit_page);
+        expect_every_way_reaches_exactly(box->tabs, inner, std::string(c.name) + " on 个人信息");
+        if (!c.runs_unit) {
+            EXPECT_EQ(content_of(box->unit_page), unit_page_before) << c.name;
+            EXPECT_EQ(box->own.categories->topLevelItemCount(), 0) << c.name;
+        }
+    }
 }

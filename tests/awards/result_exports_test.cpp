@@ -117,17 +117,17 @@ TEST_F(ResultExportsTest, RowsFillTheNamedColumnsByGridWidthAndTheTeamExportAdds
         for (bool team : {false, true}) {
             SCOPED_TRACE(team);
             seams.messages.clear();
-            const QJsonArray cells = sheet_cells(export_with(team ? page->export_team_scores_button
-                                                                  : page->export_scores_button,
-                                                             QString("w%1_%2.xls").arg(c.columns).arg(team)));
-            ASSERT_FALSE(cells.isEmpty());
-            EXPECT_EQ(sheet_row(cells, 0).size(), 27);
+            const QString path = export_with(team ? page->export_team_scores_button : page->export_scores_button,
+                                             QString("w%1_%2.xls").arg(c.columns).arg(team));
             if (!c.written) {
-                EXPECT_EQ(cells.size(), 1);  // the header row only
+                EXPECT_FALSE(QFile::exists(path));  // not even the header row
                 EXPECT_EQ(seams.last_message(), u("导出数据失败！"));
                 EXPECT_EQ(seams.messages.back().icon, ui::Icon::Error);
                 continue;
             }
+            const QJsonArray cells = sheet_cells(path);
+            ASSERT_FALSE(cells.isEmpty());
+            EXPECT_EQ(sheet_row(cells, 0).size(), 27);
             ASSERT_EQ(cells.size(), 3);
             EXPECT_EQ(seams.last_message(), u("恭喜您，导出成功！"));
             EXPECT_EQ(page->export_progress_label->text(), u("导出成功，已导出2条!"));
@@ -172,8 +172,7 @@ TEST_F(ResultExportsTest, ARecordGoneSinceTheGridWasFilledGivesEmptyTeamCells) {
 TEST_F(ResultExportsTest, ARunningNumberThatIsNoNumberStopsTheExportAtItsRow) {
     item_of_width(11);
     page->individual_grid->item(2, 0)->setText("x");
-    const QJsonArray cells = sheet_cells(export_with(page->export_scores_button, "stop.xls"));
-    EXPECT_EQ(cells.size(), 2);
+    EXPECT_FALSE(QFile::exists(export_with(page->export_scores_button, "stop.xls")));
     EXPECT_EQ(seams.last_message(), u("导出数据失败！"));
     EXPECT_EQ(page->export_progress_label->text(), u("正在导入,请等待,已导出2条!"));
 }

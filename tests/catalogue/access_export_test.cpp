@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
 
@@ -34,6 +36,7 @@ using testing_support::insert_row;
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QString kFailed = u("导出记录失败！");
+const QString kUnreachable = u("无法连接到数据库服务器，请稍后重试。");
 const QStringList kTables{"bd_yhb", "bd_mxlb", "bd_mxxm", "bd_bmxxb", "bd_xsbm", "bd_cjb", "bd_dddw"};
 const QStringList kFilled{"bd_yhb", "bd_mxlb", "bd_mxxm", "bd_bmxxb", "bd_xsbm"};
 
@@ -257,11 +260,12 @@ TEST_F(AccessExportTest, OutcomesAsTheUserSeesThem) {
         {"no enabled category", [](db::Session& s) { s.execute("update wq_mxlb set sfqy='N'"); }, shipped_template(),
          pw, "c.mdb", kFailed, {4, 0, 0, 0, 0}},
         {"entry inserts refused", {}, narrow, "narrow-pw", "d.mdb", kFailed, {4, 1, 2, 2, 0}},
+        // A file short of what the server holds is never delivered.
         {"forms query fails",
          [](db::Session& s) { s.execute("rename table wq_bmxxb to wq_bmxxb_away"); }, shipped_template(), pw,
-         "e.mdb", kFailed, {4, 1, 2, 0, 3}},
+         "e.mdb", kUnreachable, {}},
         {"accounts query fails", [](db::Session& s) { s.execute("rename table wq_yhb to wq_yhb_away"); },
-         shipped_template(), pw, "f.mdb", kFailed, {0, 0, 0, 0, 0}},
+         shipped_template(), pw, "f.mdb", kUnreachable, {}},
         {"wrong password", {}, shipped_template(), pw + "x", "g.mdb", kFailed, {0, 0, 0, 0, 0}},
         {"template missing", {}, dir.filePath("none.mdb"), pw, "h.mdb", kFailed, {}},
         {"unwritable path", {}, shipped_template(), pw, "no/such/dir/i.mdb", kFailed, {}},
@@ -276,6 +280,14 @@ TEST_F(AccessExportTest, OutcomesAsTheUserSeesThem) {
         session.execute("rename table wq_yhb_away to wq_yhb");
 
         EXPECT_EQ(result.message(), c.message);
+        // Nothing but the file itself is left in the folder.
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("narrow.mdb");
+        for (const Case& done : cases) {
+            if (&done == &c) break;
+            left.removeAll(done.path_name);
+        }
+        EXPECT_EQ(left, c.counts.empty() ? QStringList() : QStringList{c.path_name});
         if (c.counts.empty()) {
             EXPECT_FALSE(QFileInfo::exists(path));
             continue;
@@ -309,6 +321,47 @@ TEST_F(AccessExportTest, ExportingAgainLeavesOnlyTheNewContent) {
     EXPECT_EQ(mdbtools::count(path, "bd_xsbm"), 1);
     EXPECT_EQ(mdbtools::count(path, "bd_yhb"), 4);
     EXPECT_LT(QFileInfo(path).size(), 4 << 20);
+}
+
+// The file holds every account's password hash: only its owner may read it,
+// also where it replaces a file anyone could read. A read of the server that
+// fails leaves the file that was there as it was and says so.
+TEST_F(AccessExportTest, TheFileIsTheOwnersOnlyAndAFailedReadLeavesTheOlderFile) {
+    const QString path = dir.filePath("own.mdb");
+    auto mode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    ASSERT_TRUE(run(path).succeeded());
+    EXPECT_EQ(mode(), 0600u);
+    ASSERT_EQ(mdbtools::count(path, "bd_xsbm"), 3);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray before = written.readAll();
+    written.close();
+
+    // The last source fails, after four tables went into the copy.
+    testing_support::RecordingSeams seams;
+    ASSERT_TRUE(g_db.connect(*settings_));
+    ASSERT_TRUE(session.execute("rename table wq_xsbm to wq_xsbm_away"));
+    seams.file_names.push_back(path);
+    catalogue::on_export_to_access_clicked();
+    ASSERT_TRUE(session.execute("rename table wq_xsbm_away to wq_xsbm"));
+    g_db.close();
+    ASSERT_EQ(seams.messages.size(), 1u);
+    EXPECT_EQ(seams.messages[0].text, kUnreachable);
+    EXPECT_EQ(seams.messages[0].icon, ui::Icon::Error);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), before);
+    EXPECT_EQ(mode(), 0600u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"own.mdb"});
 }
 
 // The button on the rights-management page: its save dialog, the file, the

@@ -80,8 +80,13 @@ TEST_F(OwnUnitSettingsTest, SchoolRunningNoUnitSeesOnlyItsParticipantPage) {
     entry("host", "A", "p2", "A1", 1);
     open_page("");
     EXPECT_EQ(box->title(), u("定点单位设置（你校为参赛单位）"));
-    EXPECT_FALSE(box->tabs->isTabVisible(0));
-    EXPECT_TRUE(box->tabs->isTabVisible(1));
+    // The unit's page is not in the tab control at all, and opening the page
+    // again changes nothing.
+    ASSERT_EQ(box->tabs->count(), 1);
+    EXPECT_EQ(box->tabs->currentWidget(), box->participant_page);
+    box->load_own_designated_unit_settings();
+    EXPECT_EQ(box->tabs->count(), 1);
+    EXPECT_FALSE(box->unit_page->isEnabled());
     EXPECT_EQ(box->chosen.contest_date->dateTime(), QDateTime(QDate(1900, 12, 31), QTime(0, 0)));
     ASSERT_EQ(box->chosen.categories->topLevelItemCount(), 2);  // the forms of enabled categories
     EXPECT_EQ(box->chosen.categories->topLevelItem(0)->text(0), "A");

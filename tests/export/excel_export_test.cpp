@@ -2,6 +2,7 @@
 #include "support/recording_seams.h"
 #include "xlrd_json.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -108,16 +109,17 @@ TEST_F(ExcelExportTest, ProgressCountsEveryRowBeforeItAndFinalTextCountsAll) {
     const std::vector<Case> cases{
         {0, 0, ExportOutcome::Succeeded, kSucceeded, 0},
         {12, 0, ExportOutcome::Succeeded, kSucceeded, 12},
-        {12, 5, ExportOutcome::RowFailed, kRowFailed, 4},
+        {12, 5, ExportOutcome::RowFailed, kRowFailed, 0},
         {3, 1, ExportOutcome::RowFailed, kRowFailed, 0},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, failing at " << c.fail_at);
         std::vector<ExportRow> rows = source_rows(c.rows);
         if (c.fail_at) rows[c.fail_at - 1][2] = QString(40000, QChar('x'));  // longer than a cell holds
         QStringList progress_texts, final_texts;
         seams.messages.clear();
-        QString p = path("table.xls");
+        QString p = path(QString("table%1.xls").arg(++n));
         ExportOutcome outcome = exports::write_rows_to_workbook(
             p, exports::template_path(WorkbookTemplate::ScoreSheet), kColumns, rows,
             [&](const QString& t) { progress_texts << t; }, [&](const QString& t) { final_texts << t; });
@@ -129,7 +131,11 @@ TEST_F(ExcelExportTest, ProgressCountsEveryRowBeforeItAndFinalTextCountsAll) {
         ASSERT_EQ(seams.messages.size(), 1u);
         EXPECT_EQ(seams.messages[0].text, c.message);
         EXPECT_EQ(seams.messages[0].icon, c.fail_at ? ui::Icon::Error : ui::Icon::Information);
-        // The workbook was closed and written: header plus the rows before the failure.
+        // A failed export leaves no file, never a part of the rows.
+        if (c.fail_at) {
+            EXPECT_FALSE(QFile::exists(p));
+            continue;
+        }
         QJsonArray cells = sheet1_cells(p);
         ASSERT_EQ(cells.size(), 1 + c.rows_kept);
         if (c.rows_kept) {
@@ -138,10 +144,18 @@ TEST_F(ExcelExportTest, ProgressCountsEveryRowBeforeItAndFinalTextCountsAll) {
     }
 }
 
-TEST_F(ExcelExportTest, FailingRowOnTheWorkerKeepsEarlierRowsAndLeavesNoFinalText) {
+// A failing row leaves the workbook that was at the path as it was, and
+// nothing beside it.
+TEST_F(ExcelExportTest, FailingRowOnTheWorkerLeavesTheOlderWorkbookAndNoFinalText) {
+    QString p = path("fail.xls");
+    ASSERT_TRUE(run(p, source_rows(2, "旧学校")));
+    QFile older(p);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    const QByteArray before = older.readAll();
+    older.close();
+    seams.messages.clear();
     std::vector<ExportRow> rows = source_rows(5);
     rows[2][1] = QString(40000, QChar('9'));
-    QString p = path("fail.xls");
     final_text.setText("unchanged");
     ASSERT_TRUE(run(p, rows));
     ASSERT_EQ(seams.messages.size(), 1u);
@@ -149,7 +163,26 @@ TEST_F(ExcelExportTest, FailingRowOnTheWorkerKeepsEarlierRowsAndLeavesNoFinalTex
     EXPECT_EQ(seams.messages[0].icon, ui::Icon::Error);
     EXPECT_EQ(progress.text(), kProgress.arg(3));
     EXPECT_EQ(final_text.text(), "unchanged");
-    EXPECT_EQ(sheet1_cells(p).size(), 3);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fail.xls"});
+}
+
+// More rows than a sheet holds below its header: refused before the dialog,
+// saying how many a sheet holds; a sheet's worth is not refused.
+TEST_F(ExcelExportTest, MoreRowsThanASheetHoldsAreRefusedBeforeAnyFileIsChosen) {
+    EXPECT_FALSE(exports::refuse_more_rows_than_a_sheet_holds(65535));
+    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_FALSE(export_.export_rows_to_excel_template(request(source_rows(65536))));
+    ASSERT_EQ(seams.messages.size(), 1u);
+    EXPECT_EQ(seams.messages[0].text,
+              QStringLiteral("导出失败：一个工作表最多容纳65535行数据，本次共有65536行，未写入任何文件。"));
+    EXPECT_EQ(seams.messages[0].icon, ui::Icon::Error);
+    EXPECT_TRUE(seams.file_filters.isEmpty());  // no dialog
+    EXPECT_EQ(export_.last_outcome(), ExportOutcome::TooManyRows);
+    EXPECT_FALSE(ExcelExport::workbook_run_going());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(progress.text().isEmpty());
 }
 
 TEST_F(ExcelExportTest, CancelledDialogWritesNothingAndSaysNothing) {
@@ -201,6 +234,7 @@ TEST_F(ExcelExportTest, CopyThatIsNoWorkbookFailsToOpen) {
     EXPECT_EQ(seams.messages[0].text, kOpenFailed);
     EXPECT_EQ(seams.messages[0].icon, ui::Icon::Error);
     EXPECT_TRUE(progress_texts.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bad-template.xls"});
 }
 
 TEST_F(ExcelExportTest, ExportingAgainToTheSameFileLeavesOnlyTheNewRows) {

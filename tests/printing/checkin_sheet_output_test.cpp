@@ -244,13 +244,14 @@ TEST_F(CheckinSheetOutputTest, AClickDuringARunStartsNothingAndTheFileHoldsTheRo
     EXPECT_EQ(cells(first).size(), 41);
     EXPECT_EQ(final_label.text(), u("导出成功，已导出40条!"));
 
-    // A running number that is no number fails its row.
+    // A running number that is no number fails its row, and the export
+    // leaves no file.
     controls::cell_at(page->checkin_grid, 2, 0)->setText("x");
     seams.messages.clear();
     click(page->checkin_export_button);
     ASSERT_TRUE(page->checkin_export().wait_until_finished());
     EXPECT_EQ(seams.message_texts(), QStringList({u("导出数据失败！")}));
-    EXPECT_EQ(cells(second).size(), 2);
+    EXPECT_FALSE(QFile::exists(second));
     EXPECT_EQ(page->checkin_progress_label->text(), u("正在导入,请等待,已导出2条!"));
 }
 

@@ -362,7 +362,7 @@ TEST_F(ScoreRecordSheetTest, ExportWritesNineColumnsAndLeavesTheScoresEmpty) {
     EXPECT_EQ(plan.records[0].scores, QStringList({"11", "21"}));
     book.close();
 
-    // A 序号 that is no number fails its row; the rows before it stay.
+    // A 序号 that is no number fails its row, and the export leaves no file.
     seams.messages.clear();
     controls::cell_at(grid(), 2, 0)->setText(u("二"));
     const QString failed = dir.filePath("failed.xls");
@@ -370,7 +370,7 @@ TEST_F(ScoreRecordSheetTest, ExportWritesNineColumnsAndLeavesTheScoresEmpty) {
     click(output().export_button);
     ASSERT_TRUE(output().sheet_export.wait_until_finished());
     EXPECT_EQ(seams.message_texts(), QStringList({u("导出数据失败！")}));
-    EXPECT_EQ(cells(failed).size(), 2);
+    EXPECT_FALSE(QFile::exists(failed));
 
     // An item row that cannot be read leaves the item columns empty.
     seams.messages.clear();

@@ -27,7 +27,7 @@ TEST_F(DataStatisticsEntryTest, TheSubPageLoadsThePageAndBindsTheOwnUnit) {
     insert_row(admin, "wq_mxlb", {{"lbdm", "B"}, {"lbmc", u("停用")}, {"sfqy", "N"}});
     auto w = log_in("xiao", "pw", 0);
     ASSERT_TRUE(w->ready());
-    w->main_tab->setCurrentIndex(MainWindow::kPrintReportsPage);
+    w->main_tab->setCurrentWidget(w->print_reports_page);
     auto* inner = find<QTabWidget>(w.get(), u("高级选择夹2"));
     ASSERT_EQ(inner->tabText(5), u("数据统计"));
     inner->setCurrentIndex(5);

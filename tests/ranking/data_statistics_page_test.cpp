@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -419,6 +420,44 @@ TEST_F(DataStatisticsPageTest, EntriesExportWritesTheGridsRowsWithItemNames) {
     EXPECT_EQ(seams.messages.back().icon, ui::Icon::Error);
     EXPECT_FALSE(QFile::exists(failed));
     EXPECT_EQ(seams.file_names.size(), 1u);  // no dialog was shown
+}
+
+// More entries than a sheet holds are refused before a file is chosen, with
+// the number a sheet holds: no file is written, none is touched.
+TEST_F(DataStatisticsPageTest, EntriesExportOfMoreRowsThanASheetHoldsIsRefusedBeforeAnyFile) {
+    // 65536 entries of A1 beside the seeded ones, in one statement.
+    const db::Sql digits = "(select 0 d union all select 1 union all select 2 union all select 3 union all select 4 "
+                           "union all select 5 union all select 6 union all select 7 union all select 8 union all "
+                           "select 9)";
+    ASSERT_TRUE(admin.execute(db::Statement(
+                    db::Sql("insert into wq_xsbm (yhm,lbdm,mxxm,sfzh,xsxm,zb) select 's1','A','A1',concat('N',n),'x',1 "
+                            "from (select a.d+10*b.d+100*c.d+1000*e.d+10000*f.d as n from ") +
+                    digits + " a," + digits + " b," + digits + " c," + digits + " e," + digits +
+                    " f) numbers where n<65536"))
+                    .ok);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("entries.xls");
+    {
+        QFile older(path);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+    }
+    log_in_as("3");
+    open_page();
+    choose_category("A");
+    seams.file_names = {path};
+    seams.messages.clear();
+    click(find<QPushButton>(page.get(), u("按钮33")));
+    ASSERT_TRUE(wait_for_export());
+    ASSERT_EQ(seams.messages.size(), 1u);
+    EXPECT_EQ(seams.messages[0].text,
+              u("导出失败：一个工作表最多容纳65535行数据，本次共有65541行，未写入任何文件。"));
+    EXPECT_EQ(seams.messages[0].icon, ui::Icon::Error);
+    EXPECT_EQ(seams.file_names.size(), 1u);  // no dialog was shown
+    QFile older(path);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "older");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"entries.xls"});
 }
 
 TEST_F(DataStatisticsPageTest, SchoolExportWritesTheListByPositionAsText) {

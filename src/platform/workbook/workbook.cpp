@@ -19,6 +19,7 @@ using namespace biff;
 namespace {
 
 constexpr qint64 kMaxFile = 256ll * 1024 * 1024;
+static_assert(kSheetRows == kMaxRows);
 
 // Header text of a first-row cell; Excel's driver names a numbered column by
 // the number's text.
@@ -196,9 +197,23 @@ bool Workbook::open(const QString& path) {
         error_ = QStringLiteral("file too large: ") + path;
         return false;
     }
+    return load(path, f.readAll());
+}
+
+bool Workbook::open_bytes(const QByteArray& file) {
+    close();
+    error_.clear();
+    if (file.size() > kMaxFile) {
+        error_ = QStringLiteral("workbook too large");
+        return false;
+    }
+    return load(QString(), file);
+}
+
+bool Workbook::load(const QString& path, const QByteArray& file) {
     auto st = std::make_unique<State>();
     st->path = path;
-    st->file = f.readAll();
+    st->file = file;
     std::optional<QByteArray> bytes = ole::read_workbook_stream(st->file, &error_);
     if (!bytes) return false;
     try {
@@ -283,17 +298,33 @@ std::optional<Table> Workbook::read_sheet() const {
 
 bool Workbook::close() {
     if (!d_) return true;
-    std::unique_ptr<State> s = std::move(d_);
-    if (!s->dirty) return true;
-    s->merge_appended();
-    QByteArray stream = serialize(s->stream);
+    if (!d_->dirty || d_->path.isEmpty()) {
+        d_.reset();
+        return true;
+    }
+    const QString path = d_->path;
+    std::optional<QByteArray> file = finish();
     QString err;
-    std::optional<QByteArray> file = ole::build_file(stream, s->file, &err);
-    if (!file || !save_bytes(s->path, *file, &err)) {
+    if (!file) return false;
+    if (!save_bytes(path, *file, &err)) {
         error_ = err;
         return false;
     }
     return true;
+}
+
+std::optional<QByteArray> Workbook::finish() {
+    error_.clear();
+    if (!d_) {
+        error_ = QStringLiteral("workbook not open");
+        return std::nullopt;
+    }
+    std::unique_ptr<State> s = std::move(d_);
+    if (!s->dirty) return s->file;
+    s->merge_appended();
+    QByteArray stream = serialize(s->stream);
+    std::optional<QByteArray> file = ole::build_file(stream, s->file, &error_);
+    return file;
 }
 
 std::optional<Table> read_sheet_from_bytes(const QByteArray& file, QString* error) {

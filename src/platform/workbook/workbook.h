@@ -56,6 +56,9 @@ private:
     std::vector<Row> rows_;
 };
 
+// Rows a sheet holds, its header row included.
+inline constexpr int kSheetRows = 65536;
+
 class Workbook {
 public:
     Workbook();
@@ -66,6 +69,9 @@ public:
     // Fails on a missing, unreadable or unwritable file, or one that is not an
     // Excel 97 workbook. A workbook already open is closed first.
     bool open(const QString& path);
+    // Opens a workbook held in memory (a template's bytes). close() never
+    // writes it anywhere; finish() gives its bytes.
+    bool open_bytes(const QByteArray& file);
     bool is_open() const;
 
     // Appends one row below the last used row of "Sheet1", values[i] under the
@@ -82,10 +88,16 @@ public:
     // False when the file could not be written.
     bool close();
 
+    // The bytes of the workbook with the appended rows, and releases it;
+    // nothing when it is not open or cannot be built.
+    std::optional<QByteArray> finish();
+
     // Why the last call failed, for diagnostics.
     QString error() const;
 
 private:
+    bool load(const QString& path, const QByteArray& file);
+
     struct State;
     std::unique_ptr<State> d_;
     QString error_;
