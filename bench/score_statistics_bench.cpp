@@ -1,8 +1,7 @@
 // Times the score-statistics page on the large data set, over a connection
-// that adds a delay to every round trip (a relay between the program and the
-// server's socket holds each chunk for half the delay in each direction).
-// The item of the run holds 2,000 saved records. For every action it prints
-// the statements run and the wall time, grid fill included.
+// that adds a delay to every round trip (bench::Relay). The item of the run
+// holds 2,000 saved records. For every action it prints the statements run,
+// the round trips and the wall time, grid fill included.
 // Usage: bench_score_statistics <socket> [delay_ms]
 #include "bench/answering_seams.h"
 #include "bench/lists.h"
@@ -13,80 +12,14 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <deque>
 #include <functional>
-
-namespace {
-
-// Relays one client connection to the server, each chunk held back for
-// `hold_ms` in each direction, in order.
-class DelayedPipe : public QObject {
-public:
-    DelayedPipe(QObject* parent, QLocalSocket* client, const QString& server_socket, int hold_ms)
-        : QObject(parent), client_(client), server_(new QLocalSocket(this)), hold_ms_(hold_ms) {
-        client_->setParent(this);
-        auto* tick = new QTimer(this);
-        tick->setInterval(1);
-        connect(tick, &QTimer::timeout, this, [this] { flush(); });
-        tick->start();
-        connect(client_, &QLocalSocket::readyRead, this, [this] { queue(to_server_, client_->readAll()); });
-        connect(server_, &QLocalSocket::readyRead, this, [this] { queue(to_client_, server_->readAll()); });
-        connect(client_, &QLocalSocket::disconnected, this, [this] { server_->disconnectFromServer(); });
-        connect(server_, &QLocalSocket::disconnected, this, [this] { client_->disconnectFromServer(); });
-        server_->connectToServer(server_socket);
-        server_->waitForConnected(5000);
-    }
-
-private:
-    struct Chunk {
-        QDeadlineTimer due;
-        QByteArray bytes;
-    };
-    void queue(std::deque<Chunk>& q, QByteArray bytes) { q.push_back({QDeadlineTimer(hold_ms_), std::move(bytes)}); }
-    void flush() {
-        auto send = [](std::deque<Chunk>& q, QLocalSocket* to) {
-            while (!q.empty() && q.front().due.hasExpired()) {
-                to->write(q.front().bytes);
-                q.pop_front();
-            }
-        };
-        send(to_server_, server_);
-        send(to_client_, client_);
-    }
-
-    QLocalSocket* client_;
-    QLocalSocket* server_;
-    int hold_ms_;
-    std::deque<Chunk> to_server_, to_client_;
-};
-
-class DelayedRelay : public QObject {
-public:
-    DelayedRelay(const QString& listen_path, const QString& server_socket, int hold_ms) {
-        QLocalServer::removeServer(listen_path);
-        server_.listen(listen_path);
-        connect(&server_, &QLocalServer::newConnection, this, [=] {
-            while (QLocalSocket* c = server_.nextPendingConnection()) new DelayedPipe(this, c, server_socket, hold_ms);
-        });
-    }
-
-private:
-    QLocalServer server_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -128,20 +61,10 @@ int main(int argc, char** argv) {
     db::Session settings_session;
     if (!settings_session.connect(settings)) return 1;
 
-    QThread relay_thread;
-    relay_thread.start();
-    const QString relay_path = socket + ".delayed";
-    DelayedRelay* relay = nullptr;
-    QObject holder;
-    holder.moveToThread(&relay_thread);
-    QMetaObject::invokeMethod(&holder, [&] { relay = new DelayedRelay(relay_path, socket, delay_ms / 2); },
-                              Qt::BlockingQueuedConnection);
-    settings.socket = relay_path;
+    bench::Relay relay(socket, delay_ms);
+    settings.socket = relay.socket();
     if (!g_db.connect(settings)) {
         std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-        QMetaObject::invokeMethod(&holder, [&] { delete relay; }, Qt::BlockingQueuedConnection);
-        relay_thread.quit();
-        relay_thread.wait();
         return 1;
     }
 
@@ -153,15 +76,15 @@ int main(int argc, char** argv) {
 
     bool all_fast = true;
     auto time = [&](const char* what, int max_statements, const std::function<void()>& action, double max_ms = 500) {
-        bench::Measurement m(g_db);
+        bench::Measurement m(g_db, &relay);
         action();
         QApplication::processEvents();
         const double ms = m.ms();
         const auto statements = m.statements();
         const bool ok = ms < max_ms && int(statements) <= max_statements;
         all_fast = all_fast && ok;
-        std::printf("%-34s %5llu statements (at most %d) %8.1f ms%s\n", what, statements,
-                    max_statements, ms, ok ? "" : "  TOO SLOW");
+        std::printf("%-34s %5llu statements (at most %d) %5llu round trips %8.1f ms%s\n", what, statements,
+                    max_statements, m.round_trips(), ms, ok ? "" : "  TOO SLOW");
     };
     std::printf("%d ms added per round trip\n", delay_ms);
     time("page entry", 1, [&] { page.enter_page(); });
@@ -196,9 +119,6 @@ int main(int argc, char** argv) {
     time("delete the shown scores", 1, [&] { page.on_delete_all_shown_scores_clicked(); });
 
     g_db.close();
-    QMetaObject::invokeMethod(&holder, [&] { delete relay; }, Qt::BlockingQueuedConnection);
-    relay_thread.quit();
-    relay_thread.wait();
     ui::install_seams(nullptr);
     std::printf(all_fast ? "every action within its target\n" : "SOME ACTIONS MISSED THEIR TARGET\n");
     return 0;
