@@ -8,6 +8,7 @@ dir="$top/build/bench-mariadb"
 trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
 "$top/build/bench/bench_db_session" "$dir/mysqld.sock" "${ROWS:-20000}"
 "$top/build/bench/bench_seed" "$dir/mysqld.sock"
+"$top/build/bench/bench_startup" "$dir/mysqld.sock"
 "$top/build/bench/bench_score_statistics" "$dir/mysqld.sock" "${DELAY_MS:-20}"
 "$top/build/bench/bench_registration" "$dir/mysqld.sock"
 "$top/build/bench/bench_review" "$dir/mysqld.sock"
