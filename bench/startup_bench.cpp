@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
         return 2;
     }
-    const QString socket = QString::fromLocal8Bit(argv[1]);
+    const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     db::ConnectionSettings settings;
     {
         db::Session seeding;
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
     bench::AnsweringSeams seams;
     ui::install_seams(&seams);
     bench::Relay relay(socket, 0);
+    if (relay.socket().isEmpty()) {
+        std::fprintf(stderr, "the relay could not listen beside %s\n", qPrintable(socket));
+        return 1;
+    }
     settings.socket = relay.socket();
 
     const Account accounts[] = {
@@ -101,7 +106,8 @@ int main(int argc, char** argv) {
             for (int i = 0; i < kRuns; ++i) {
                 Run r = start_once(settings, relay, account);
                 if (!r.ok) {
-                    std::fprintf(stderr, "%s: no main window (%s)\n", account.what, qPrintable(seams.last_message));
+                    std::fprintf(stderr, "%s: no main window (%s; %s)\n", account.what, qPrintable(seams.last_message),
+                                 qPrintable(g_db.connect_error()));
                     return 1;
                 }
                 if (i == 0 || r.total_ms < best.total_ms) best = r;
