@@ -138,6 +138,13 @@ Run text_failure(MYSQL* m) {
     return r;
 }
 
+Run statement_failure(MYSQL_STMT* stmt) {
+    Run r;
+    r.error = server_text(mysql_stmt_error(stmt));
+    r.err = mysql_stmt_errno(stmt);
+    return r;
+}
+
 // The result of the text statement the connection has just run.
 Run read_text_result(MYSQL* m) {
     Run r;
@@ -223,13 +230,11 @@ struct ParamBuffers {
 };
 
 Run fetch_prepared(MYSQL_STMT* stmt, MYSQL_RES* meta) {
-    Run r;
     if (mysql_stmt_store_result(stmt) != 0) {
-        r.error = server_text(mysql_stmt_error(stmt));
-        r.err = mysql_stmt_errno(stmt);
         mysql_free_result(meta);
-        return r;
+        return statement_failure(stmt);
     }
+    Run r;
     unsigned n = mysql_num_fields(meta);
     MYSQL_FIELD* fields = mysql_fetch_fields(meta);
     std::vector<MYSQL_BIND> out(n);
@@ -269,8 +274,7 @@ Run fetch_prepared(MYSQL_STMT* stmt, MYSQL_RES* meta) {
         b.error = &errors[i];
     }
     if (n && mysql_stmt_bind_result(stmt, out.data()) != 0) {
-        r.error = server_text(mysql_stmt_error(stmt));
-        r.err = mysql_stmt_errno(stmt);
+        r = statement_failure(stmt);
         mysql_stmt_free_result(stmt);
         mysql_free_result(meta);
         return r;
@@ -312,6 +316,16 @@ Run fetch_prepared(MYSQL_STMT* stmt, MYSQL_RES* meta) {
 }  // namespace
 
 namespace {
+
+// What an executed statement gave: its rows, or the number of rows it matched.
+Run executed(MYSQL_STMT* stmt) {
+    MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
+    if (meta) return fetch_prepared(stmt, meta);
+    Run r;
+    r.ok = true;
+    r.affected = qint64(mysql_stmt_affected_rows(stmt));
+    return r;
+}
 
 // Errors after which the connection is gone: the server went away or dropped
 // it, a read or write timed out, the connection was killed, or the server is
@@ -575,8 +589,7 @@ struct Session::Impl {
             return nullptr;
         }
         if (mysql_stmt_prepare(stmt, sql.constData(), (unsigned long)sql.size()) != 0) {
-            r.error = server_text(mysql_stmt_error(stmt));
-            r.err = mysql_stmt_errno(stmt);
+            r = statement_failure(stmt);
             mysql_stmt_close(stmt);
             return nullptr;
         }
@@ -603,7 +616,6 @@ struct Session::Impl {
     // The first run of a text: prepared and executed in one request, on a
     // handle that serves this one execution.
     Run run_direct(const QByteArray& sql, ParamBuffers& params) {
-        Run r;
         MYSQL_STMT* stmt = mysql_stmt_init(m);
         if (!stmt) return text_failure(m);
         spent.push_back(stmt);
@@ -612,18 +624,9 @@ struct Session::Impl {
         my_bool update_max = 1;
         mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &update_max);
         if ((count && mysql_stmt_bind_param(stmt, params.binds.data()) != 0) ||
-            mariadb_stmt_execute_direct(stmt, sql.constData(), size_t(sql.size())) != 0) {
-            r.error = server_text(mysql_stmt_error(stmt));
-            r.err = mysql_stmt_errno(stmt);
-            return r;
-        }
-        MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
-        if (!meta) {
-            r.ok = true;
-            r.affected = qint64(mysql_stmt_affected_rows(stmt));
-            return r;
-        }
-        return fetch_prepared(stmt, meta);
+            mariadb_stmt_execute_direct(stmt, sql.constData(), size_t(sql.size())) != 0)
+            return statement_failure(stmt);
+        return executed(stmt);
     }
 
     Run run_statement(const Statement& st) {
@@ -660,20 +663,13 @@ struct Session::Impl {
             MYSQL_STMT* stmt = prepared(*sql, r);
             if (!stmt) return r;
             if (mysql_stmt_bind_param(stmt, params.binds.data()) != 0 || mysql_stmt_execute(stmt) != 0) {
-                r.err = mysql_stmt_errno(stmt);
-                r.error = server_text(mysql_stmt_error(stmt));
+                r = statement_failure(stmt);
                 forget(*sql);
                 // ER_NEED_REPREPARE: the tables changed under the cached statement.
                 if (r.err == 1615 && attempt == 0) continue;
                 return r;
             }
-            MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
-            if (!meta) {
-                r.ok = true;
-                r.affected = qint64(mysql_stmt_affected_rows(stmt));
-                return r;
-            }
-            return fetch_prepared(stmt, meta);
+            return executed(stmt);
         }
         return r;
     }
