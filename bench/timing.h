@@ -1,0 +1,34 @@
+#pragma once
+
+#include "bench/relay.h"
+#include "platform/db/session.h"
+
+#include <functional>
+
+namespace bench {
+
+// Connects the session anew through the relay instead of straight to the
+// server (the settings' socket being the server's); false, reported on
+// stderr, when it cannot.
+bool connect_through(db::Session& session, const Relay& relay, db::ConnectionSettings settings);
+
+// Times a user action twice through the relay, first with no delay, then
+// with `delay_ms` added to every round trip, and prints one line: the
+// statements and round trips of the delayed run, the time of each run, and
+// what the action reports (rows, a message). `reset`, when given, runs
+// before each run, outside the measurement, for an action that changes what
+// the next run would find. Both runs are measured, none is computed.
+class Timing {
+public:
+    Timing(const db::Session& session, Relay& relay, int delay_ms);
+    void measure(const char* what, const std::function<QString()>& action, const std::function<void()>& reset = {});
+    // The delay of the second run.
+    int delay_ms() const { return delay_ms_; }
+
+private:
+    const db::Session& session_;
+    Relay& relay_;
+    int delay_ms_;
+};
+
+}  // namespace bench
