@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         bench::Relay relay(socket, 0);
         if (!bench::connect_through(g_db, relay, seeded.settings)) return 1;
         {
-            bench::Timing timing(g_db, relay, delay_ms);
+            bench::Timing timing(g_db, relay, seeded.settings, delay_ms);
             DataStatisticsPage page;
             page.load_data_statistics_page();
             bench::pick(page.findChild<QTreeWidget*>("DataStatsCategoryList"), "A");

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const int delay_ms = argc > 2 ? std::atoi(argv[2]) : 20;
     // Three entries a participant over the demo's five items: a fifth of the
-    // entries each, so 8,400 participants give an item about 5,000 entries.
-    bench::DataSetSize size{300, argc > 3 ? std::atoi(argv[3]) : 8400, 3, 50};
+    // entries each, so 10,000 participants give an item about 5,000 entries.
+    bench::DataSetSize size{300, argc > 3 ? std::atoi(argv[3]) : 10000, 3, 50};
     bench::SeedResult seeded = bench::open_seeded_database(g_db, socket, "bench_score_entry", size);
     if (!seeded.ok) return 1;
     bench::Relay relay(socket, 0);
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     g_user_designated_unit = g_db.query("select dddw from wq_mxjsdw order by dddw").text("dddw");
     g_user_name = "caipan1";
     g_server_now = g_db.query("select now() as t").date_time("t");
-    bench::Timing timing(g_db, relay, delay_ms);
+    bench::Timing timing(g_db, relay, seeded.settings, delay_ms);
 
     ScoreEntryPage page;
     timing.measure("page entry (categories)", [&] {

@@ -16,8 +16,8 @@ bool connect_through(db::Session& session, const Relay& relay, db::ConnectionSet
     return false;
 }
 
-Timing::Timing(const db::Session& session, Relay& relay, int delay_ms)
-    : session_(session), relay_(relay), delay_ms_(delay_ms) {
+Timing::Timing(db::Session& session, Relay& relay, db::ConnectionSettings settings, int delay_ms)
+    : session_(session), relay_(relay), settings_(std::move(settings)), delay_ms_(delay_ms) {
     std::printf("%-46s %10s %11s %10s %10s\n", "action", "statements", "round trips", "at 0 ms",
                 qPrintable(QStringLiteral("at %1 ms").arg(delay_ms_)));
 }
@@ -30,6 +30,8 @@ void Timing::measure(const char* what, const std::function<QString()>& action, c
     for (int run = 0; run < 2; ++run) {
         if (reset) reset();
         QCoreApplication::processEvents();
+        relay_.set_delay_ms(0);
+        if (!connect_through(session_, relay_, settings_)) return;
         relay_.set_delay_ms(delays[run]);
         Measurement m(session_, &relay_);
         said = action();

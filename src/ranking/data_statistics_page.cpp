@@ -444,9 +444,14 @@ void DataStatisticsPage::on_generate_number_plates_clicked() {
     // Each participant once: the distinct account and number of an entry
     // whose school registered for the category, in school, sex and
     // registration order ("男" before "女" in the server's GBK order).
+    // The entries lead and are grouped in their primary key's order
+    // (account, category, number; the category is fixed), so the server
+    // groups them as it reads them and sorts only the participants: grouped
+    // any other way, a large category's groups go to a temporary table on
+    // disk first.
     db::Rows participants = g_db.query(db::Statement(
-        "select wq_xsbm.yhm,wq_xsbm.sfzh from wq_xsbm join wq_bmxxb on wq_bmxxb.yhm=wq_xsbm.yhm "
-        "and wq_bmxxb.mxlb=wq_xsbm.lbdm where wq_xsbm.lbdm=? group by wq_xsbm.yhm,wq_xsbm.sfzh "
+        "select wq_xsbm.yhm,wq_xsbm.sfzh from wq_xsbm straight_join wq_bmxxb on wq_bmxxb.yhm=wq_xsbm.yhm "
+        "and wq_bmxxb.mxlb=wq_xsbm.lbdm where wq_xsbm.lbdm=? group by wq_xsbm.yhm,wq_xsbm.lbdm,wq_xsbm.sfzh "
         "order by min(wq_bmxxb.xx),min(wq_xsbm.xb),min(wq_xsbm.user3),wq_xsbm.yhm,wq_xsbm.sfzh",
         {code}));
     if (!participants.ok() || participants.row_count() == 0) return;
