@@ -14,7 +14,6 @@
 #include "ranking/data_statistics_page.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -23,12 +22,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket> [delay_ms]\n", argv[0]);
-        return 2;
-    }
-    const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    const int delay_ms = argc > 2 ? std::atoi(argv[2]) : 20;
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv);
+    if (!args) return 2;
+    const QString socket = args->socket;
+    const int delay_ms = args->delay_ms;
     bench::AnsweringSeams seams;
     seams.integer_answer = 1;  // the start number
     ui::install_seams(&seams);

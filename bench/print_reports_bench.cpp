@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -65,12 +64,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket> [delay_ms participants listed]\n", argv[0]);
-        return 2;
-    }
-    const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    const int delay_ms = argc > 2 ? std::atoi(argv[2]) : 20;
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv, " participants listed");
+    if (!args) return 2;
+    const QString socket = args->socket;
+    const int delay_ms = args->delay_ms;
     const int participants = argc > 3 ? std::atoi(argv[3]) : 10000;
     const int wanted_entries = argc > 4 ? std::atoi(argv[4]) : 3000;
     bench::SeedResult seeded =

@@ -17,7 +17,6 @@
 #include "scoring/score_upload.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTableWidget>
@@ -59,12 +58,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket> [delay_ms participants]\n", argv[0]);
-        return 2;
-    }
-    const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    const int delay_ms = argc > 2 ? std::atoi(argv[2]) : 20;
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv, " participants");
+    if (!args) return 2;
+    const QString socket = args->socket;
+    const int delay_ms = args->delay_ms;
     // Three entries a participant over the demo's five items: a fifth of the
     // entries each, so 10,000 participants give an item about 5,000 entries.
     bench::DataSetSize size{300, argc > 3 ? std::atoi(argv[3]) : 10000, 3, 50};

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -27,12 +26,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket> [delay_ms]\n", argv[0]);
-        return 2;
-    }
-    const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    const int delay_ms = argc > 2 ? std::atoi(argv[2]) : 20;
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv);
+    if (!args) return 2;
+    const QString socket = args->socket;
+    const int delay_ms = args->delay_ms;
     constexpr int kSavedRecords = 2000;
     constexpr int kRankedRecords = 2000;
 

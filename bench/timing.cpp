@@ -3,10 +3,22 @@
 #include "bench/seed.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
 namespace bench {
+
+std::optional<RelayArguments> relay_arguments(int argc, char** argv, const char* more) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <socket> [delay_ms%s]\n", argv[0], more);
+        return std::nullopt;
+    }
+    RelayArguments a;
+    a.socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    if (argc > 2) a.delay_ms = std::atoi(argv[2]);
+    return a;
+}
 
 bool connect_through(db::Session& session, const Relay& relay, db::ConnectionSettings settings) {
     session.close();

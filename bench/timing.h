@@ -4,8 +4,18 @@
 #include "platform/db/session.h"
 
 #include <functional>
+#include <optional>
 
 namespace bench {
+
+// What a benchmark through the relay is started with: <socket> [delay_ms,
+// then its own arguments, named in `more`]; the socket made absolute, 20 ms
+// by default. None, with the usage printed, when the socket is missing.
+struct RelayArguments {
+    QString socket;
+    int delay_ms = 20;
+};
+std::optional<RelayArguments> relay_arguments(int argc, char** argv, const char* more = "");
 
 // Connects the session anew through the relay instead of straight to the
 // server (the settings' socket being the server's); false, reported on
