@@ -1,18 +1,19 @@
 // Times the score-statistics page on the large data set, over a connection
 // that adds a delay to every round trip (bench::Relay). The item of the run
 // holds 2,000 saved records. For every action it prints the statements run,
-// the round trips and the wall time, grid fill included.
+// the round trips and the wall time with no delay and with the delay, grid
+// fill included.
 // Usage: bench_score_statistics <socket> [delay_ms]
 #include "bench/answering_seams.h"
 #include "bench/lists.h"
 #include "bench/seed.h"
+#include "bench/timing.h"
 #include "model/login_state.h"
 #include "platform/ui/seams.h"
 #include "ranking/score_statistics_page.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -25,12 +26,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket> [delay_ms]\n", argv[0]);
-        return 2;
-    }
-    const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    const int delay_ms = argc > 2 ? std::atoi(argv[2]) : 20;
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv);
+    if (!args) return 2;
+    const QString socket = args->socket;
+    const int delay_ms = args->delay_ms;
     constexpr int kSavedRecords = 2000;
     constexpr int kRankedRecords = 2000;
 
@@ -61,12 +60,8 @@ int main(int argc, char** argv) {
     db::Session settings_session;
     if (!settings_session.connect(settings)) return 1;
 
-    bench::Relay relay(socket, delay_ms);
-    settings.socket = relay.socket();
-    if (!g_db.connect(settings)) {
-        std::fprintf(stderr, "connect: %s\n", qPrintable(g_db.connect_error()));
-        return 1;
-    }
+    bench::Relay relay(socket, 0);
+    if (!bench::connect_through(g_db, relay, settings)) return 1;
 
     bench::AnsweringSeams seams;
     ui::install_seams(&seams);
@@ -74,26 +69,44 @@ int main(int argc, char** argv) {
     page.resize(1024, 630);
     page.show();
 
+    // Each action runs with no delay, then with the delay, each time on a
+    // new connection; the targets hold for the delayed run. `reset` undoes
+    // a choice before each run, so that both runs make it.
     bool all_fast = true;
-    auto time = [&](const char* what, int max_statements, const std::function<void()>& action, double max_ms = 500) {
-        bench::Measurement m(g_db, &relay);
-        action();
-        QApplication::processEvents();
-        const double ms = m.ms();
-        const auto statements = m.statements();
-        const bool ok = ms < max_ms && int(statements) <= max_statements;
+    auto time = [&](const char* what, int max_statements, const std::function<void()>& action, double max_ms = 500,
+                    const std::function<void()>& reset = {}) {
+        double ms[2] = {0, 0};
+        unsigned long long statements = 0, trips = 0;
+        for (const int run : {0, 1}) {
+            if (reset) reset();
+            QApplication::processEvents();
+            if (!bench::connect_through(g_db, relay, settings)) return;
+            relay.set_delay_ms(run ? delay_ms : 0);
+            bench::Measurement m(g_db, &relay);
+            action();
+            QApplication::processEvents();
+            ms[run] = m.ms();
+            statements = m.statements();
+            trips = m.round_trips();
+            relay.set_delay_ms(0);
+        }
+        const bool ok = ms[1] < max_ms && int(statements) <= max_statements;
         all_fast = all_fast && ok;
-        std::printf("%-34s %5llu statements (at most %d) %5llu round trips %8.1f ms%s\n", what, statements,
-                    max_statements, m.round_trips(), ms, ok ? "" : "  TOO SLOW");
+        std::printf("%-34s %5llu statements (at most %d) %5llu round trips %8.1f ms %8.1f ms%s\n", what, statements,
+                    max_statements, trips, ms[0], ms[1], ok ? "" : "  TOO SLOW");
     };
-    std::printf("%d ms added per round trip\n", delay_ms);
+    std::printf("times with no delay, then with %d ms added per round trip\n", delay_ms);
     time("page entry", 1, [&] { page.enter_page(); });
-    time("category choice", 1, [&] { page.category_list->setCurrentItem(bench::row_of(page.category_list, "A")); });
-    time("item choice (2,000 rows)", 5, [&] { page.item_list->setCurrentItem(bench::row_of(page.item_list, "A1")); });
+    time("category choice", 1, [&] { page.category_list->setCurrentItem(bench::row_of(page.category_list, "A")); },
+         500, [&] { page.category_list->clearSelection(); });
+    time("item choice (2,000 rows)", 5, [&] { page.item_list->setCurrentItem(bench::row_of(page.item_list, "A1")); },
+         500, [&] { page.item_list->clearSelection(); });
     std::printf("  grid rows: %d\n", page.individual_grid->rowCount() - 1);
-    time("group choice", 2, [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(1)); });
-    time("group back to all", 2, [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(0)); });
-    time("team page", 1, [&] { page.results_tab->setCurrentIndex(1); });
+    time("group choice", 2, [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(1)); }, 500,
+         [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(0)); });
+    time("group back to all", 2, [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(0)); }, 500,
+         [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(1)); });
+    time("team page", 1, [&] { page.results_tab->setCurrentIndex(1); }, 500, [&] { page.results_tab->setCurrentIndex(0); });
     time("composite scores + reload", 4, [&] { page.on_compute_composite_scores_clicked(); });
     std::printf("  message: %s\n", qPrintable(seams.last_message));
 

@@ -1,19 +1,20 @@
 // Times the program's start: from the login dialog's creation (connect and
 // start-up reads) to the logged-in main window, through a relay that adds a
-// delay to every round trip and counts the round trips, at 0 and at 20 ms.
+// delay to every round trip and counts the round trips, at 0 and at 20 ms
+// (or the delay given).
 // For each it prints the statements, the round trips and the wall time, up
 // to the open login dialog and in all.
-// Usage: bench_startup <socket>
+// Usage: bench_startup <socket> [delay_ms]
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "bench/answering_seams.h"
 #include "bench/seed.h"
+#include "bench/timing.h"
 #include "model/login_state.h"
 #include "platform/ui/seams.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -69,11 +71,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
-        return 2;
-    }
-    const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const std::optional<bench::RelayArguments> arguments = bench::relay_arguments(argc, argv);
+    if (!arguments) return 2;
+    const QString& socket = arguments->socket;
     db::ConnectionSettings settings;
     {
         db::Session seeding;
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     bool all_fast = true;
     start_once(settings, relay, accounts[0]);  // the first window of a process pays for fonts and styles
     for (const Account& account : accounts) {
-        for (int delay : {0, 20}) {
+        for (int delay : {0, arguments->delay_ms}) {
             relay.set_delay_ms(delay);
             // The fastest of a few starts: the others wait for the machine, not for the program.
             Run best;
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
                 }
                 if (i == 0 || r.total_ms < best.total_ms) best = r;
             }
-            const bool ok = delay != 20 || (best.total_ms < 500 && best.trips <= 8);
+            const bool ok = delay == 0 || (best.total_ms < 500 && best.trips <= 8);
             all_fast = all_fast && ok;
             std::printf("%-12s %2d ms a round trip: login dialog %3llu statements %3llu round trips %7.1f ms; "
                         "main window %3llu statements %3llu round trips %7.1f ms%s\n",
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         }
     }
     ui::install_seams(nullptr);
-    std::printf(all_fast ? "start-up within its target (under 500 ms, at most 8 round trips at 20 ms)\n"
+    std::printf(all_fast ? "start-up within its target (under 500 ms, at most 8 round trips with the delay)\n"
                          : "START-UP MISSED ITS TARGET\n");
     return 0;
 }
