@@ -3,6 +3,7 @@
 #include "model/code_tables.h"
 #include "model/login_state.h"
 #include "model/password.h"
+#include "platform/ui/unreachable_server.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ const QString kNotAudited = QStringLiteral("您的用户名还未审核，暂时
 
 QString log_in(const QString& user_type, const QString& name, const QString& password) {
     g_user_type = user_type;
+    // Without the settings row the login switch is unknown: no login before
+    // the server has been reached.
+    if (!g_startup_read) return ui::unreachable_server_message();
     if (user_type == model::user_type::kSchool && g_login_open == model::yes_no::kNo) return kLoginClosed;
     if (name.isEmpty() || password.isEmpty()) return kFieldsEmpty;
 
@@ -22,7 +26,8 @@ QString log_in(const QString& user_type, const QString& name, const QString& pas
     // against the stored hash; the typed texts are bound, untrimmed.
     db::Rows account = g_db.query(
         db::Statement("select yhm,mm,yhlx,gzdw,sfsh from wq_yhb where yhm=? and yhlx=?", {name, user_type}));
-    if (!account.ok() || account.row_count() != 1) return kWrongLogin;
+    if (!account.ok()) return ui::failure_message(account, kWrongLogin);
+    if (account.row_count() != 1) return kWrongLogin;
     QString stored = account.text("mm");
     model::PasswordCheck check = model::verify_password(password, stored);
     if (check == model::PasswordCheck::Mismatch) return kWrongLogin;

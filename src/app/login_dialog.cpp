@@ -77,23 +77,29 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
 
 void LoginDialog::on_login_dialog_created() {
     StartupResult started = run_startup(this);
-    status_label->setText(started.connected ? QStringLiteral("网站服务器连接成功！")
-                                            : QStringLiteral("网站服务器连接失败！"));
     keep_alive_timer->setInterval(120000);
     keep_alive_timer->start();
-    if (started.outdated) return;
+    show_server_values(started);
+    if (!started.outdated) user_type_combo->setCurrentIndex(0);
+}
 
-    user_type_combo->setCurrentIndex(0);
-    if (started.settings_read) {
+void LoginDialog::show_server_values(const StartupResult& read) {
+    status_label->setText(read.connected ? QStringLiteral("网站服务器连接成功！")
+                                         : QStringLiteral("网站服务器连接失败！"));
+    if (read.outdated || !read.connected) return;
+    if (read.settings_read) {
         setWindowTitle(g_title_prefix + QStringLiteral("竞赛系统") + g_program_version);
         heading1->setText(g_title_prefix);
     }
-    load_login_notice_titles();
+    fill_login_notice_titles(read.notice_titles);
 }
 
 void LoginDialog::load_login_notice_titles() {
+    fill_login_notice_titles(g_db.query("select bt from wq_xxb order by xh asc"));
+}
+
+void LoginDialog::fill_login_notice_titles(const db::Rows& rows) {
     notice_list->clear();
-    db::Rows rows = g_db.query("select bt from wq_xxb order by xh asc");
     // Newest first: the rows come oldest first.
     for (int i = rows.row_count() - 1; i >= 0; --i) notice_list->addItem(rows.row(i).text("bt"));
 }
@@ -105,6 +111,13 @@ void LoginDialog::on_login_keep_alive_tick() { g_db.execute("set names 'gbk' ");
 void LoginDialog::on_website_label_clicked() { ui::open_web_address(g_connection_settings.website_url); }
 
 void LoginDialog::on_login_clicked() {
+    // The server could not be reached at start: what start-up reads comes
+    // first (the version check may still end the program).
+    if (!g_startup_read) {
+        StartupResult read = read_server_values(this);
+        if (read.outdated) return;
+        if (read.connected) show_server_values(read);
+    }
     QString refusal = log_in(model::user_type::code_at_position(user_type_combo->currentIndex()),
                              user_name_edit->text(), password_edit->text());
     if (!refusal.isEmpty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/startup.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -48,6 +50,10 @@ private:
 
     // Runs the start-up sequence and shows what it found.
     void on_login_dialog_created();
+    // The connection status, caption, heading and notice titles from what
+    // start-up read.
+    void show_server_values(const StartupResult& read);
+    void fill_login_notice_titles(const db::Rows& titles);
 
     bool logged_in_ = false;
 };

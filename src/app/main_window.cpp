@@ -48,7 +48,6 @@ void MainWindow::on_main_window_created() {
         }
     }
 
-    g_db.execute("set names 'gbk' ");
     build_window();
     keep_alive_timer->setInterval(120000);
     connect(keep_alive_timer, &QTimer::timeout, this, &MainWindow::on_keep_alive_tick);
@@ -64,7 +63,9 @@ void MainWindow::on_main_window_created() {
     if (!g_user_designated_unit.isEmpty()) account += QStringLiteral("\r\n") + QString(10, ' ') + QStringLiteral("定点单位");
     account_info_label->setText(account);
 
-    notices_page->show_newest_notice();
+    // The character-set statement that follows a login goes to the server
+    // with the first notice reads.
+    notices_page->show_newest_notice({"set names 'gbk' "});
     main_tab->setCurrentIndex(kNoticesPage);
 
     // Only now do page changes load pages: building and removing pages above

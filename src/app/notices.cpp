@@ -41,7 +41,10 @@ std::optional<qint64> notice_number_of_item(const QString& item_text) {
 }
 
 void show_notice(QPlainTextEdit* box, qint64 xh) {
-    db::Rows rows = g_db.query(db::Statement("select bt,nr,sq from wq_xxb where xh=?", {xh}));
+    show_notice(box, g_db.query(db::Statement("select bt,nr,sq from wq_xxb where xh=?", {xh})));
+}
+
+void show_notice(QPlainTextEdit* box, const db::Rows& rows) {
     if (!rows.ok()) return;
     box->setPlainText(notice_text_layout(box->width(), rows.text("bt"), rows.text("nr"), rows.text("sq")));
     box->moveCursor(QTextCursor::Start);

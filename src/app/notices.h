@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/rows.h"
+
 #include <QString>
 
 #include <optional>
@@ -28,3 +30,5 @@ std::optional<qint64> notice_number_of_item(const QString& item_text);
 // the start. A failed read leaves the box as it is; a notice deleted
 // meanwhile reads as empty values.
 void show_notice(QPlainTextEdit* box, qint64 xh);
+// The same for a notice already read (its bt, nr and sq).
+void show_notice(QPlainTextEdit* box, const db::Rows& notice);

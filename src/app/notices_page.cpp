@@ -11,6 +11,12 @@
 using controls::label;
 using controls::place;
 
+namespace {
+
+const db::Sql kTitles = "select xh,bt from wq_xxb order by xh desc";
+
+}  // namespace
+
 NoticesPage::NoticesPage(QWidget* parent) : QWidget(parent) {
     setObjectName("NoticesPage");
     const int top = -controls::kTabRowHeight;
@@ -27,16 +33,25 @@ NoticesPage::NoticesPage(QWidget* parent) : QWidget(parent) {
 void NoticesPage::load_notice_titles() {
     // Refilling is not a choice of the user: the box keeps its notice.
     QSignalBlocker quiet(notice_list);
-    controls::fill_list(notice_list, g_db.query("select xh,bt from wq_xxb order by xh desc"), {"xh", "bt"});
+    controls::fill_list(notice_list, g_db.query(kTitles), {"xh", "bt"});
 }
 
-void NoticesPage::show_newest_notice() {
-    load_notice_titles();
-    if (notice_list->count() > 0) {
+void NoticesPage::show_newest_notice(const std::vector<db::Sql>& along) {
+    // The titles and the newest notice in one request: the newest notice is
+    // the first title's.
+    std::vector<db::Sql> reads = along;
+    reads.push_back(kTitles);
+    reads.push_back("select bt,nr,sq from wq_xxb order by xh desc limit 1");
+    std::vector<db::Rows> read = g_db.query_together(reads);
+    const db::Rows& titles = read[read.size() - 2];
+    const db::Rows& newest = read.back();
+    {
         QSignalBlocker quiet(notice_list);
-        notice_list->setCurrentRow(0);
+        controls::fill_list(notice_list, titles, {"xh", "bt"});
+        if (notice_list->count() > 0) notice_list->setCurrentRow(0);
     }
-    on_notice_selected();
+    text_box->clear();
+    if (notice_list->count() > 0 && newest.row_count() > 0) show_notice(text_box, newest);
 }
 
 void NoticesPage::on_notice_selected() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/db/statement.h"
+
 #include <QWidget>
+
+#include <vector>
 
 class QListWidget;
 class QPlainTextEdit;
@@ -19,8 +23,9 @@ public:
     // box keeps what it shows.
     void load_notice_titles();
     // Lists the titles with the newest selected and shown (the main window's
-    // first view).
-    void show_newest_notice();
+    // first view). The fixed statements `along` go to the server in the same
+    // request, before the reads.
+    void show_newest_notice(const std::vector<db::Sql>& along = {});
     // Shows the notice of the selected title in the box.
     void on_notice_selected();
 

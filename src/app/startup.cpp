@@ -4,16 +4,30 @@
 #include "platform/ui/seams.h"
 
 StartupResult run_startup(QWidget* parent) {
-    StartupResult result;
     g_program_version = model::kProgramVersion;
+    g_startup_read = false;
+    if (!g_db.connect(g_connection_settings.database)) return {};
+    return read_server_values(parent);
+}
 
-    result.connected = g_db.connect(g_connection_settings.database);
-    g_db.execute("set names 'gbk' ");
+StartupResult read_server_values(QWidget* parent) {
+    StartupResult result;
+    // None of these depends on another's result: they share one round trip.
+    std::vector<db::Rows> read = g_db.query_together({
+        "set names 'gbk' ",
+        "select now()",
+        "select * from wq_bbb",
+        "select * from wq_qxsz where ID='123456'",
+        "select bt from wq_xxb order by xh asc",
+    });
+    for (const db::Rows& rows : read)
+        if (rows.connection_lost()) return result;
+    result.connected = true;
+    g_startup_read = true;
 
-    if (db::Rows now = g_db.query("select now()"); now.ok() && now.row_count() > 0)
-        g_server_now = now.date_time("now()");
+    if (const db::Rows& now = read[1]; now.ok() && now.row_count() > 0) g_server_now = now.date_time("now()");
 
-    if (db::Rows version = g_db.query("select * from wq_bbb"); version.ok()) {
+    if (const db::Rows& version = read[2]; version.ok()) {
         g_server_version = version.text("bbh");
         g_download_url = version.text("xzdz");
         if (g_program_version != g_server_version) {
@@ -25,7 +39,7 @@ StartupResult run_startup(QWidget* parent) {
         }
     }
 
-    if (db::Rows settings = g_db.query("select * from wq_qxsz where ID='123456'"); settings.ok()) {
+    if (const db::Rows& settings = read[3]; settings.ok()) {
         if (settings.row_count() > 0) {
             g_title_prefix = settings.text("ckbt");
             g_reg_open_time = settings.date_time("bmkqsj");
@@ -37,5 +51,6 @@ StartupResult run_startup(QWidget* parent) {
         }
         result.settings_read = true;
     }
+    result.notice_titles = read[4];
     return result;
 }

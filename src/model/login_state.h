@@ -35,6 +35,10 @@ struct LoginState {
     QString g_login_open;                               // yhdl: "N" refuses school users' logins
     qint64 g_max_participants = 0;                      // mxbmrs
     QString g_publication_url;                          // bz: the results web address
+    // Whether the server time, the version and the settings row have been
+    // read: at start, or, when the server could not be reached then, at a
+    // later login.
+    bool g_startup_read = false;
 
     // The logged-in account.
     QString g_user_type;             // UserType "1", "2", "3"
@@ -61,6 +65,7 @@ inline QString& g_signup_open = model::login_state.g_signup_open;
 inline QString& g_login_open = model::login_state.g_login_open;
 inline qint64& g_max_participants = model::login_state.g_max_participants;
 inline QString& g_publication_url = model::login_state.g_publication_url;
+inline bool& g_startup_read = model::login_state.g_startup_read;
 inline QString& g_user_type = model::login_state.g_user_type;
 inline QString& g_user_name = model::login_state.g_user_name;
 inline QString& g_user_password = model::login_state.g_user_password;

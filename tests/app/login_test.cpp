@@ -159,11 +159,12 @@ TEST_F(LoginTest, AnOldPlainPasswordLogsInOnceAndIsThenStoredHashed) {
     EXPECT_EQ(stored("mm", "oldschool"), now_stored);
 }
 
-TEST_F(LoginTest, ServerGoneAfterStartUpAnswersWrongLogin) {
+// Without a connection the login says so, never that the password is wrong.
+TEST_F(LoginTest, ServerGoneAfterStartUpSaysTheServerCannotBeReached) {
     settings_row();
     LoginDialog dialog;
     g_db.close();
-    EXPECT_EQ(attempt(dialog, 0, "school1", "pw1"), kWrong);
+    EXPECT_EQ(attempt(dialog, 0, "school1", "pw1"), u("无法连接到数据库服务器，请稍后重试。"));
     EXPECT_FALSE(dialog.logged_in());
     dialog.on_login_keep_alive_tick();
     EXPECT_EQ(seams.messages.size(), 1u);

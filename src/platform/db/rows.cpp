@@ -70,9 +70,10 @@ QDateTime Rows::to_date_time(const QString& text) {
     return QDateTime(d, t.isValid() ? t : QTime(0, 0));
 }
 
-Rows Rows::failed(QString error) {
+Rows Rows::failed(QString error, bool connection_lost) {
     Rows r;
     r.error_ = std::move(error);
+    r.connection_lost_ = connection_lost;
     return r;
 }
 

@@ -54,6 +54,8 @@ public:
     bool ok() const { return ok_; }
     explicit operator bool() const { return ok_; }
     const QString& error() const { return error_; }
+    // The statement failed because the server could not be reached.
+    bool connection_lost() const { return connection_lost_; }
 
     int row_count() const { return int(cells_.size()); }
     int column_count() const { return int(columns_.size()); }
@@ -99,7 +101,7 @@ public:
     static QDateTime to_date_time(const QString& text);
 
     // Used by the session while it copies a result out.
-    static Rows failed(QString error);
+    static Rows failed(QString error, bool connection_lost = false);
     static Rows make(QStringList columns, std::vector<std::vector<std::optional<QString>>> cells);
 
     // The position of a column by name (case-insensitive); -1 when missing.
@@ -109,6 +111,7 @@ private:
     friend class Row;
 
     bool ok_ = false;
+    bool connection_lost_ = false;
     QString error_;
     QStringList columns_;
     std::vector<std::vector<std::optional<QString>>> cells_;

@@ -1,12 +1,15 @@
 #include "platform/db/session.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <mysql.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -113,58 +116,6 @@ bool is_time_type(enum_field_types t) {
 
 }  // namespace
 
-struct Session::Impl {
-    MYSQL* m = nullptr;
-    struct Cached {
-        MYSQL_STMT* stmt = nullptr;
-        quint64 used = 0;
-    };
-    QHash<QByteArray, Cached> cache;
-    quint64 clock = 0;
-    quint64 max_packet = 0;  // the largest packet the server and the client take
-
-    void drop_cache() {
-        for (auto& c : cache) mysql_stmt_close(c.stmt);
-        cache.clear();
-    }
-
-    MYSQL_STMT* prepared(const QByteArray& sql, QString* error) {
-        auto it = cache.find(sql);
-        if (it != cache.end()) {
-            it->used = ++clock;
-            return it->stmt;
-        }
-        MYSQL_STMT* stmt = mysql_stmt_init(m);
-        if (!stmt) {
-            *error = server_text(mysql_error(m));
-            return nullptr;
-        }
-        if (mysql_stmt_prepare(stmt, sql.constData(), (unsigned long)sql.size()) != 0) {
-            *error = server_text(mysql_stmt_error(stmt));
-            mysql_stmt_close(stmt);
-            return nullptr;
-        }
-        my_bool update_max = 1;
-        mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &update_max);
-        if (cache.size() >= kStatementCacheSize) {
-            auto oldest = cache.begin();
-            for (auto c = cache.begin(); c != cache.end(); ++c)
-                if (c->used < oldest->used) oldest = c;
-            mysql_stmt_close(oldest->stmt);
-            cache.erase(oldest);
-        }
-        cache.insert(sql, Cached{stmt, ++clock});
-        return stmt;
-    }
-
-    void forget(const QByteArray& sql) {
-        auto it = cache.find(sql);
-        if (it == cache.end()) return;
-        mysql_stmt_close(it->stmt);
-        cache.erase(it);
-    }
-};
-
 namespace {
 
 // The outcome of one round trip: rows (when the statement returns any) or the
@@ -172,24 +123,34 @@ namespace {
 struct Run {
     bool ok = false;
     QString error;
+    unsigned err = 0;             // the client library's or the server's error number
+    bool connection_lost = false;
     bool has_rows = false;
     QStringList columns;
     std::vector<std::vector<std::optional<QString>>> cells;
     qint64 affected = 0;
 };
 
-Run run_text(MYSQL* m, const QByteArray& sql) {
+Run text_failure(MYSQL* m) {
     Run r;
-    if (mysql_real_query(m, sql.constData(), (unsigned long)sql.size()) != 0) {
-        r.error = server_text(mysql_error(m));
-        return r;
-    }
+    r.error = server_text(mysql_error(m));
+    r.err = mysql_errno(m);
+    return r;
+}
+
+Run statement_failure(MYSQL_STMT* stmt) {
+    Run r;
+    r.error = server_text(mysql_stmt_error(stmt));
+    r.err = mysql_stmt_errno(stmt);
+    return r;
+}
+
+// The result of the text statement the connection has just run.
+Run read_text_result(MYSQL* m) {
+    Run r;
     MYSQL_RES* res = mysql_store_result(m);
     if (!res) {
-        if (mysql_field_count(m) != 0) {
-            r.error = server_text(mysql_error(m));
-            return r;
-        }
+        if (mysql_field_count(m) != 0) return text_failure(m);
         r.ok = true;
         r.affected = qint64(mysql_affected_rows(m));
         return r;
@@ -269,12 +230,11 @@ struct ParamBuffers {
 };
 
 Run fetch_prepared(MYSQL_STMT* stmt, MYSQL_RES* meta) {
-    Run r;
     if (mysql_stmt_store_result(stmt) != 0) {
-        r.error = server_text(mysql_stmt_error(stmt));
         mysql_free_result(meta);
-        return r;
+        return statement_failure(stmt);
     }
+    Run r;
     unsigned n = mysql_num_fields(meta);
     MYSQL_FIELD* fields = mysql_fetch_fields(meta);
     std::vector<MYSQL_BIND> out(n);
@@ -314,7 +274,7 @@ Run fetch_prepared(MYSQL_STMT* stmt, MYSQL_RES* meta) {
         b.error = &errors[i];
     }
     if (n && mysql_stmt_bind_result(stmt, out.data()) != 0) {
-        r.error = server_text(mysql_stmt_error(stmt));
+        r = statement_failure(stmt);
         mysql_stmt_free_result(stmt);
         mysql_free_result(meta);
         return r;
@@ -327,6 +287,7 @@ Run fetch_prepared(MYSQL_STMT* stmt, MYSQL_RES* meta) {
         if (rc == 1) {
             r.ok = false;
             r.error = server_text(mysql_stmt_error(stmt));
+            r.err = mysql_stmt_errno(stmt);
             break;
         }
         std::vector<std::optional<QString>> row(n);
@@ -354,6 +315,438 @@ Run fetch_prepared(MYSQL_STMT* stmt, MYSQL_RES* meta) {
 
 }  // namespace
 
+namespace {
+
+// What an executed statement gave: its rows, or the number of rows it matched.
+Run executed(MYSQL_STMT* stmt) {
+    MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
+    if (meta) return fetch_prepared(stmt, meta);
+    Run r;
+    r.ok = true;
+    r.affected = qint64(mysql_stmt_affected_rows(stmt));
+    return r;
+}
+
+// Errors after which the connection is gone: the server went away or dropped
+// it, a read or write timed out, the connection was killed, or the server is
+// shutting down or timed the connection out.
+bool is_lost_connection(unsigned err) {
+    switch (err) {
+    case 2006:  // CR_SERVER_GONE_ERROR
+    case 2013:  // CR_SERVER_LOST (also a read or write past the timeout)
+    case 2055:  // CR_SERVER_LOST_EXTENDED
+    case 1927:  // ER_CONNECTION_KILLED
+    case 1053:  // ER_SERVER_SHUTDOWN
+    case 4031:  // ER_CLIENT_INTERACTION_TIMEOUT (MySQL)
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the server has closed an idle connection (a restart, a kill, its
+// own idle timeout): on an idle connection the server sends nothing, so
+// anything to read is its farewell. Looked at before a statement is sent, so
+// that the statement can go over a new connection instead of failing. Over
+// TLS, records the library has not read yet may be waiting; it is not
+// looked at then.
+bool closed_by_server(MYSQL* m) {
+    if (mysql_get_ssl_cipher(m)) return false;
+    const my_socket fd = mysql_get_socket(m);
+    if (fd == my_socket(-1)) return true;
+    pollfd p{int(fd), short(POLLIN | POLLRDHUP), 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+// The placeholders of a statement and whether it holds a statement separator:
+// `?` and `;` outside quoted texts, quoted names and comments.
+struct Marks {
+    size_t placeholders = 0;
+    bool separator = false;
+};
+
+Marks marks_of(const QString& sql) {
+    Marks m;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"' || c == '`') {
+            for (++i; i < n && sql[i] != c; ++i)
+                if (sql[i] == '\\' && c != '`') ++i;
+        } else if (c == '#' || (c == '-' && i + 2 < n && sql[i + 1] == '-' && sql[i + 2].isSpace())) {
+            while (i < n && sql[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            i = sql.indexOf(QStringLiteral("*/"), i + 2);
+            if (i < 0) break;
+            ++i;
+        } else if (c == '?') {
+            ++m.placeholders;
+        } else if (c == ';') {
+            m.separator = true;
+        }
+    }
+    return m;
+}
+
+// The server takes no packet limit below this, so a smaller statement needs
+// no look at the actual one.
+constexpr quint64 kSmallestPacketLimit = 1024;
+
+// The largest statement prepared and executed in one request. The server
+// answers the prepare (a line per placeholder) while the execute is still
+// being sent; if both outgrew what the sockets hold, each side would wait for
+// the other to read. A statement this small is sent whole before the answer
+// is read.
+constexpr quint64 kDirectLimit = 64 * 1024;
+
+}  // namespace
+
+struct Session::Impl {
+    MYSQL* m = nullptr;
+
+    ConnectionSettings settings;
+    bool wanted = false;           // connect() was called, close() not since
+    bool lost = false;             // the connection is gone: connect again before the next statement
+    bool in_transaction = false;   // between "start transaction" and its end: never connect again
+    QString connect_error;
+    // After a connect attempt that waited long and failed (a server that
+    // accepts but does not answer), the statements of the next moment fail
+    // at once instead of each waiting as long again.
+    std::chrono::steady_clock::time_point next_attempt{};
+    static constexpr std::chrono::seconds kRetryPause{1};
+
+    // Connects, and holds further attempts back after a slow failure.
+    bool attempt() {
+        const auto started = std::chrono::steady_clock::now();
+        if (open()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - started >= kRetryPause) next_attempt = now + kRetryPause;
+        return false;
+    }
+
+    // MariaDB 10.2 and later take a statement's prepare and its execute in
+    // one request; other servers get them one after the other.
+    bool direct = false;
+    // Several statements in one text request: switched on for a request of
+    // fixed statements, and off again before the next single text statement
+    // (a prepared statement is always one statement, whatever the mode).
+    bool multi_statements = false;
+
+    struct Cached {
+        MYSQL_STMT* stmt = nullptr;
+        quint64 used = 0;
+    };
+    QHash<QByteArray, Cached> cache;
+    quint64 clock = 0;
+    // Texts run once so far, each prepared and executed in one request on a
+    // statement handle of its own. A text that comes again is prepared for
+    // the cache, and then runs in one round trip each time.
+    QSet<QByteArray> seen;
+    static constexpr int kSeenLimit = 4096;
+    // One-time statement handles, closed with the next request (closing
+    // needs no answer from the server, so it costs no wait).
+    std::vector<MYSQL_STMT*> spent;
+    quint64 max_packet = 0;  // the largest packet the server and the client take; 0 until read
+
+    bool open() {
+        connect_error.clear();
+        m = mysql_init(nullptr);
+        if (!m) {
+            connect_error = QStringLiteral("out of memory");
+            return false;
+        }
+        mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "gbk");
+        my_bool reconnect = 0;
+        mysql_optionsv(m, MYSQL_OPT_RECONNECT, &reconnect);
+        unsigned timeout = settings.io_timeout_seconds;
+        mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+        mysql_optionsv(m, MYSQL_OPT_READ_TIMEOUT, &timeout);
+        mysql_optionsv(m, MYSQL_OPT_WRITE_TIMEOUT, &timeout);
+        unsigned no_local_files = 0;
+        mysql_optionsv(m, MYSQL_OPT_LOCAL_INFILE, &no_local_files);
+        const ConnectionSettings& s = settings;
+        QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), password = s.password.toUtf8(),
+                   database = s.database.toUtf8(), socket = s.socket.toUtf8();
+        if (!mysql_real_connect(m, host.isEmpty() ? nullptr : host.constData(), user.constData(),
+                                password.constData(), database.isEmpty() ? nullptr : database.constData(), s.port,
+                                socket.isEmpty() ? nullptr : socket.constData(), CLIENT_FOUND_ROWS)) {
+            connect_error = server_text(mysql_error(m));
+            mysql_close(m);
+            m = nullptr;
+            return false;
+        }
+        direct = mariadb_connection(m) && mysql_get_server_version(m) >= 100200;
+        multi_statements = false;
+        lost = false;
+        max_packet = 0;
+        return true;
+    }
+
+    void shut() {
+        if (!m) return;
+        close_spent();
+        drop_cache();
+        seen.clear();
+        mysql_close(m);
+        m = nullptr;
+    }
+
+    void close_spent() {
+        for (MYSQL_STMT* stmt : spent) mysql_stmt_close(stmt);
+        spent.clear();
+    }
+
+    // Before each request: a connection to send it over, made again when the
+    // last one is gone and no transaction is open. False, with the failure in
+    // r, when there is none.
+    bool usable(Run& r) {
+        if (m && !lost && !in_transaction && closed_by_server(m)) lost = true;
+        if (m && !lost) {
+            close_spent();
+            return true;
+        }
+        r.connection_lost = true;
+        if (!wanted) {
+            r.error = QStringLiteral("没有连接到数据库服务器");
+            return false;
+        }
+        if (in_transaction) {
+            r.error = QStringLiteral("与数据库服务器的连接已断开");
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now < next_attempt) {
+            r.error = connect_error;
+            return false;
+        }
+        shut();
+        if (!attempt()) {
+            r.error = connect_error;
+            return false;
+        }
+        return true;
+    }
+
+    // After a request: a failure that took the connection with it.
+    void note(Run& r) {
+        if (!r.ok && is_lost_connection(r.err)) r.connection_lost = lost = true;
+    }
+
+    // One text request of a single statement.
+    Run run_text(const QByteArray& sql) {
+        if (multi_statements) {
+            if (mysql_set_server_option(m, MYSQL_OPTION_MULTI_STATEMENTS_OFF) != 0) return text_failure(m);
+            multi_statements = false;
+        }
+        if (mysql_real_query(m, sql.constData(), (unsigned long)sql.size()) != 0) return text_failure(m);
+        return read_text_result(m);
+    }
+
+    // Whether a packet of `size` bytes fits the server's limit, read the
+    // first time a packet could be too large for it.
+    bool fits(quint64 size, Run& r) {
+        if (size < kSmallestPacketLimit) return true;
+        if (!packet_limit(r)) return false;
+        if (size <= max_packet) return true;
+        r.error = too_large(size, max_packet);
+        return false;
+    }
+
+    bool packet_limit(Run& r) {
+        if (max_packet) return true;
+        // A packet over this size makes the server drop the connection, so
+        // the session refuses such a statement itself. The client library
+        // has a limit of its own; the smaller one counts. The session's own
+        // statement: not counted among the program's.
+        Run limit = run_text("select @@max_allowed_packet");
+        if (!limit.ok || limit.cells.empty() || !limit.cells[0][0]) {
+            r = limit.ok ? Run{} : limit;
+            if (r.error.isEmpty()) r.error = QStringLiteral("cannot read the server's packet limit");
+            note(r);
+            return false;
+        }
+        max_packet = limit.cells[0][0]->toULongLong();
+        unsigned long client_limit = 0;
+        mysql_get_optionv(m, MYSQL_OPT_MAX_ALLOWED_PACKET, &client_limit);
+        if (client_limit) max_packet = std::min<quint64>(max_packet, client_limit);
+        return true;
+    }
+
+    void drop_cache() {
+        for (auto& c : cache) mysql_stmt_close(c.stmt);
+        cache.clear();
+    }
+
+    MYSQL_STMT* prepared(const QByteArray& sql, Run& r) {
+        auto it = cache.find(sql);
+        if (it != cache.end()) {
+            it->used = ++clock;
+            return it->stmt;
+        }
+        MYSQL_STMT* stmt = mysql_stmt_init(m);
+        if (!stmt) {
+            r = text_failure(m);
+            return nullptr;
+        }
+        if (mysql_stmt_prepare(stmt, sql.constData(), (unsigned long)sql.size()) != 0) {
+            r = statement_failure(stmt);
+            mysql_stmt_close(stmt);
+            return nullptr;
+        }
+        my_bool update_max = 1;
+        mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &update_max);
+        if (cache.size() >= kStatementCacheSize) {
+            auto oldest = cache.begin();
+            for (auto c = cache.begin(); c != cache.end(); ++c)
+                if (c->used < oldest->used) oldest = c;
+            mysql_stmt_close(oldest->stmt);
+            cache.erase(oldest);
+        }
+        cache.insert(sql, Cached{stmt, ++clock});
+        return stmt;
+    }
+
+    void forget(const QByteArray& sql) {
+        auto it = cache.find(sql);
+        if (it == cache.end()) return;
+        mysql_stmt_close(it->stmt);
+        cache.erase(it);
+    }
+
+    // The first run of a text: prepared and executed in one request, on a
+    // handle that serves this one execution.
+    Run run_direct(const QByteArray& sql, ParamBuffers& params) {
+        MYSQL_STMT* stmt = mysql_stmt_init(m);
+        if (!stmt) return text_failure(m);
+        spent.push_back(stmt);
+        unsigned int count = (unsigned int)params.binds.size();
+        mysql_stmt_attr_set(stmt, STMT_ATTR_PREBIND_PARAMS, &count);
+        my_bool update_max = 1;
+        mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &update_max);
+        if ((count && mysql_stmt_bind_param(stmt, params.binds.data()) != 0) ||
+            mariadb_stmt_execute_direct(stmt, sql.constData(), size_t(sql.size())) != 0)
+            return statement_failure(stmt);
+        return executed(stmt);
+    }
+
+    Run run_statement(const Statement& st) {
+        Run r;
+        QString bad;
+        auto sql = encode_gbk(st.sql(), &bad);
+        if (!sql) {
+            r.error = refusal(bad);
+            return r;
+        }
+        if (!usable(r)) return r;
+        if (!fits(quint64(sql->size()) + kPacketOverhead, r)) return r;
+        if (st.binds().empty()) return run_text(*sql);
+
+        ParamBuffers params;
+        if (!params.build(st.binds(), &r.error)) return r;
+        const size_t expected = marks_of(st.sql()).placeholders;
+        if (expected != params.binds.size()) {
+            r.error = QStringLiteral("statement expects %1 values, %2 given").arg(expected).arg(params.binds.size());
+            return r;
+        }
+        // All values travel in the one packet that executes the statement: each
+        // at most 9 bytes of length and 8 of type and null flags besides its data.
+        quint64 packet = kPacketOverhead;
+        for (size_t i = 0; i < params.binds.size(); ++i) packet += 17 + params.lengths[i];
+        if (!fits(packet, r)) return r;
+
+        if (direct && quint64(sql->size()) + packet <= kDirectLimit && !cache.contains(*sql) && !seen.contains(*sql)) {
+            if (seen.size() >= kSeenLimit) seen.clear();
+            seen.insert(*sql);
+            return run_direct(*sql, params);
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            MYSQL_STMT* stmt = prepared(*sql, r);
+            if (!stmt) return r;
+            if (mysql_stmt_bind_param(stmt, params.binds.data()) != 0 || mysql_stmt_execute(stmt) != 0) {
+                r = statement_failure(stmt);
+                forget(*sql);
+                // ER_NEED_REPREPARE: the tables changed under the cached statement.
+                if (r.err == 1615 && attempt == 0) continue;
+                return r;
+            }
+            return executed(stmt);
+        }
+        return r;
+    }
+
+    // Fixed statements in one text request, results in order. The server
+    // stops at a failing statement; the ones after it are sent again on
+    // their own, unless the connection is gone.
+    std::vector<Run> run_together(const std::vector<Sql>& statements) {
+        std::vector<Run> out;
+        if (statements.empty()) return out;
+        QByteArray joined;
+        for (const Sql& st : statements) {
+            QString bad;
+            auto sql = encode_gbk(st.text(), &bad);
+            const Marks marks = marks_of(st.text());
+            if (!sql || marks.separator || marks.placeholders) {
+                Run r;
+                r.error = sql ? QStringLiteral("statements sent together must be single and without values")
+                              : refusal(bad);
+                out.push_back(r);
+                std::vector<Sql> rest(statements.begin() + qsizetype(out.size()), statements.end());
+                for (Run& later : run_together(rest)) out.push_back(std::move(later));
+                return out;
+            }
+            if (!joined.isEmpty()) joined += ";\n";
+            joined += *sql;
+        }
+        Run first;
+        if (!usable(first) || !fits(quint64(joined.size()) + kPacketOverhead, first)) {
+            out.assign(statements.size(), first);
+            return out;
+        }
+        if (statements.size() == 1) {
+            Run r = run_text(joined);
+            note(r);
+            out.push_back(std::move(r));
+            return out;
+        }
+        if (!multi_statements) {
+            if (mysql_set_server_option(m, MYSQL_OPTION_MULTI_STATEMENTS_ON) != 0) {
+                Run r = text_failure(m);
+                note(r);
+                out.assign(statements.size(), r);
+                return out;
+            }
+            multi_statements = true;
+        }
+        int status = mysql_real_query(m, joined.constData(), (unsigned long)joined.size());
+        for (;;) {
+            if (status > 0) {
+                Run r = text_failure(m);
+                note(r);
+                out.push_back(std::move(r));
+                break;
+            }
+            out.push_back(read_text_result(m));
+            note(out.back());
+            if (out.size() == statements.size()) break;
+            status = mysql_next_result(m);
+            if (status < 0) break;
+        }
+        // Drain anything left, so the connection is ready for the next request.
+        while (!lost && mysql_more_results(m) && mysql_next_result(m) == 0)
+            if (MYSQL_RES* res = mysql_store_result(m)) mysql_free_result(res);
+        if (out.size() < statements.size()) {
+            if (lost) {
+                Run gone = out.back();
+                out.resize(statements.size(), gone);
+            } else {
+                std::vector<Sql> rest(statements.begin() + qsizetype(out.size()), statements.end());
+                for (Run& later : run_together(rest)) out.push_back(std::move(later));
+            }
+        }
+        return out;
+    }
+};
+
 Session::Session() : d_(std::make_unique<Impl>()) {
     std::call_once(library_once, [] { mysql_library_init(0, nullptr, nullptr); });
 }
@@ -363,134 +756,63 @@ Session::~Session() { close(); }
 bool Session::connect(const ConnectionSettings& s) {
     std::lock_guard lock(mutex_);
     close();
-    connect_error_.clear();
-    d_->m = mysql_init(nullptr);
-    if (!d_->m) {
-        connect_error_ = QStringLiteral("out of memory");
-        return false;
-    }
-    mysql_optionsv(d_->m, MYSQL_SET_CHARSET_NAME, "gbk");
-    my_bool reconnect = 0;
-    mysql_optionsv(d_->m, MYSQL_OPT_RECONNECT, &reconnect);
-    unsigned timeout = 10;
-    mysql_optionsv(d_->m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-    unsigned io_timeout = s.io_timeout_seconds;
-    mysql_optionsv(d_->m, MYSQL_OPT_READ_TIMEOUT, &io_timeout);
-    mysql_optionsv(d_->m, MYSQL_OPT_WRITE_TIMEOUT, &io_timeout);
-    unsigned no_local_files = 0;
-    mysql_optionsv(d_->m, MYSQL_OPT_LOCAL_INFILE, &no_local_files);
-    QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), password = s.password.toUtf8(),
-               database = s.database.toUtf8(), socket = s.socket.toUtf8();
-    if (!mysql_real_connect(d_->m, host.isEmpty() ? nullptr : host.constData(), user.constData(),
-                            password.constData(), database.isEmpty() ? nullptr : database.constData(), s.port,
-                            socket.isEmpty() ? nullptr : socket.constData(), CLIENT_FOUND_ROWS)) {
-        connect_error_ = server_text(mysql_error(d_->m));
-        mysql_close(d_->m);
-        d_->m = nullptr;
-        return false;
-    }
-    // A packet over this size makes the server drop the connection, so the
-    // session refuses such a statement itself. The client library has a limit
-    // of its own; the smaller one counts.
-    Run limit = run_text(d_->m, "select @@max_allowed_packet");
-    unsigned long client_limit = 0;
-    mysql_get_optionv(d_->m, MYSQL_OPT_MAX_ALLOWED_PACKET, &client_limit);
-    if (!limit.ok || limit.cells.empty() || !limit.cells[0][0]) {
-        connect_error_ = limit.error;
-        close();
-        return false;
-    }
-    d_->max_packet = limit.cells[0][0]->toULongLong();
-    if (client_limit) d_->max_packet = std::min<quint64>(d_->max_packet, client_limit);
-    return true;
+    d_->settings = s;
+    d_->wanted = true;
+    d_->lost = false;
+    d_->in_transaction = false;
+    d_->next_attempt = {};
+    return d_->attempt();
 }
 
 bool Session::is_connected() const {
     std::lock_guard lock(mutex_);
-    return d_->m != nullptr;
+    return d_->m != nullptr && !d_->lost;
+}
+
+QString Session::connect_error() const {
+    std::lock_guard lock(mutex_);
+    return d_->connect_error;
 }
 
 void Session::close() {
     std::lock_guard lock(mutex_);
-    if (!d_->m) return;
-    d_->drop_cache();
-    mysql_close(d_->m);
-    d_->m = nullptr;
+    d_->shut();
+    d_->wanted = false;
+    d_->in_transaction = false;
 }
 
-namespace {
-
-Run run_statement(Session::Impl* d, const Statement& st) {
+quint64 Session::max_packet() const {
+    std::lock_guard lock(mutex_);
     Run r;
-    if (!d->m) {
-        r.error = QStringLiteral("没有连接到数据库服务器");
-        return r;
-    }
-    QString bad;
-    auto sql = encode_gbk(st.sql(), &bad);
-    if (!sql) {
-        r.error = refusal(bad);
-        return r;
-    }
-    if (quint64(sql->size()) + kPacketOverhead > d->max_packet) {
-        r.error = too_large(quint64(sql->size()), d->max_packet);
-        return r;
-    }
-    if (st.binds().empty()) return run_text(d->m, *sql);
-
-    ParamBuffers params;
-    if (!params.build(st.binds(), &r.error)) return r;
-    // All values travel in the one packet that executes the statement: each
-    // at most 9 bytes of length and 8 of type and null flags besides its data.
-    quint64 packet = kPacketOverhead;
-    for (size_t i = 0; i < params.binds.size(); ++i) packet += 17 + params.lengths[i];
-    if (packet > d->max_packet) {
-        r.error = too_large(packet, d->max_packet);
-        return r;
-    }
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        MYSQL_STMT* stmt = d->prepared(*sql, &r.error);
-        if (!stmt) return r;
-        if (mysql_stmt_param_count(stmt) != params.binds.size()) {
-            r.error = QStringLiteral("statement expects %1 values, %2 given")
-                          .arg(mysql_stmt_param_count(stmt))
-                          .arg(params.binds.size());
-            return r;
-        }
-        if (mysql_stmt_bind_param(stmt, params.binds.data()) != 0 || mysql_stmt_execute(stmt) != 0) {
-            unsigned err = mysql_stmt_errno(stmt);
-            r.error = server_text(mysql_stmt_error(stmt));
-            d->forget(*sql);
-            // ER_NEED_REPREPARE: the tables changed under the cached statement.
-            if (err == 1615 && attempt == 0) continue;
-            return r;
-        }
-        MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
-        if (!meta) {
-            r.ok = true;
-            r.affected = qint64(mysql_stmt_affected_rows(stmt));
-            return r;
-        }
-        return fetch_prepared(stmt, meta);
-    }
-    return r;
+    if (!d_->usable(r) || !d_->packet_limit(r)) return 0;
+    return d_->max_packet;
 }
-
-}  // namespace
 
 Rows Session::query(const Statement& statement) {
     std::lock_guard lock(mutex_);
     ++statements_;
-    Run r = run_statement(d_.get(), statement);
-    if (!r.ok) return Rows::failed(r.error);
+    Run r = d_->run_statement(statement);
+    d_->note(r);
+    if (!r.ok) return Rows::failed(r.error, r.connection_lost);
     return Rows::make(std::move(r.columns), std::move(r.cells));
 }
 
 Outcome Session::execute(const Statement& statement) {
     std::lock_guard lock(mutex_);
     ++statements_;
-    Run r = run_statement(d_.get(), statement);
-    return Outcome{r.ok, r.affected, r.error};
+    Run r = d_->run_statement(statement);
+    d_->note(r);
+    return Outcome{r.ok, r.affected, r.error, r.connection_lost};
+}
+
+std::vector<Rows> Session::query_together(const std::vector<Sql>& statements) {
+    std::lock_guard lock(mutex_);
+    statements_ += statements.size();
+    std::vector<Rows> out;
+    for (Run& r : d_->run_together(statements))
+        out.push_back(r.ok ? Rows::make(std::move(r.columns), std::move(r.cells))
+                           : Rows::failed(r.error, r.connection_lost));
+    return out;
 }
 
 Transaction::Transaction(Session& session) : session_(session), guard_(session.lock(), std::defer_lock) {}
@@ -506,22 +828,25 @@ bool Transaction::begin() {
         guard_.unlock();
         return false;
     }
+    session_.d_->in_transaction = true;
     active_ = true;
     return true;
 }
 
 bool Transaction::commit() {
     if (!active_) return false;
-    bool ok = session_.execute("commit").ok;
-    if (!ok) session_.execute("rollback");
+    Outcome done = session_.execute("commit");
+    if (!done.ok && !done.connection_lost) session_.execute("rollback");
+    session_.d_->in_transaction = false;
     active_ = false;
     guard_.unlock();
-    return ok;
+    return done.ok;
 }
 
 void Transaction::rollback() {
     if (!active_) return;
     session_.execute("rollback");
+    session_.d_->in_transaction = false;
     active_ = false;
     guard_.unlock();
 }

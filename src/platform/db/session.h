@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace db {
 
@@ -18,9 +19,9 @@ struct ConnectionSettings {
     QString database;
     unsigned port = 0;   // 0: the client library's default
     QString socket;      // empty: the client library's default
-    // How long one read from or write to the server may wait. A statement on
-    // a server that has stopped answering fails after it, as on a lost
-    // connection, instead of holding the program.
+    // How long connecting, and one read from or write to the server, may
+    // wait. A statement on a server that has stopped answering fails after
+    // it, as on a lost connection, instead of holding the program.
     unsigned io_timeout_seconds = 60;
 };
 
@@ -29,6 +30,9 @@ struct Outcome {
     bool ok = false;
     qint64 affected_rows = 0;   // rows matched (found-rows semantics)
     QString error;
+    // The server could not be reached: the connection was lost, or could not
+    // be made again. A write that failed so may still have been applied.
+    bool connection_lost = false;
     explicit operator bool() const { return ok; }
 };
 
@@ -37,8 +41,15 @@ struct Outcome {
 // the session's lock, so threads never interleave. Text travels as GBK: text
 // that GBK cannot hold fails the statement with a message, nothing is stored
 // as "?". A statement whose values exceed what the server accepts in one
-// packet is refused before it is sent, so the connection stays. There is no
-// reconnect.
+// packet is refused before it is sent, so the connection stays.
+//
+// A connection that is gone (the server restarted, stopped answering past
+// the timeout, or killed it) fails its statement; the next statement outside
+// a transaction connects again first, with every option of the first
+// connect, and a fresh statement cache. No statement is ever sent twice: a
+// write cut off may have been applied. Inside a transaction nothing connects
+// again: its statements fail until it ends. The client library's own
+// reconnect stays off.
 class Session {
 public:
     Session();
@@ -46,13 +57,23 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // Connects, and keeps the settings for connecting again later, also when
+    // this first connect fails. close() forgets them.
     bool connect(const ConnectionSettings& settings);
     bool is_connected() const;
     void close();
-    QString connect_error() const { return connect_error_; }
+    QString connect_error() const;
 
     Rows query(const Statement& statement);
     Outcome execute(const Statement& statement);
+    // Fixed statements without values, sent to the server in one request:
+    // their results in order. A statement that fails does not keep the
+    // others from running, as if each had been sent alone.
+    std::vector<Rows> query_together(const std::vector<Sql>& statements);
+
+    // The largest packet the server and the client library both take (0
+    // without a connection), for statements that size their batches by it.
+    quint64 max_packet() const;
 
     // Statements run since the session was made; for benchmarks.
     quint64 statement_count() const { return statements_.load(); }
@@ -64,10 +85,10 @@ public:
     struct Impl;  // the connection and its prepared statements
 
 private:
+    friend class Transaction;
     std::unique_ptr<Impl> d_;
     mutable std::recursive_mutex mutex_;
     std::atomic<quint64> statements_{0};
-    QString connect_error_;
 };
 
 // Begin to commit or rollback as one unit: the session's lock is held

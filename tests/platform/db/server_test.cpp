@@ -1,4 +1,5 @@
 #include "platform/db/session.h"
+#include "support/private_server.h"
 #include "support/test_db.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString script() { return QStringLiteral(QELVANT_SOURCE_DIR "/scripts/private-mariadb.sh"); }
 
 int run(const QString& program, const QStringList& args, QString* output = nullptr) {
     QProcess p;
@@ -32,63 +31,63 @@ QString read_text(const QString& path) {
 }  // namespace
 
 // A server that stops answering (stopped, not dead) makes a statement fail
-// after the read timeout, like a lost connection; the caller goes on. The
-// server is a private one of this test, since it is stopped.
-TEST(HungServer, StatementFailsAfterTheTimeoutInsteadOfHanging) {
-    const QString dir = QStringLiteral(QELVANT_TEST_BINARY_DIR "/hung-mariadb");
-    QString out;
-    ASSERT_EQ(run(script(), {"start", dir}, &out), 0) << out.toStdString();
-    pid_t server = pid_t(read_text(dir + "/mysqld.pid").toInt());
-    ASSERT_GT(server, 0);
-    struct Resume {
-        pid_t pid;
-        QString dir;
-        ~Resume() {
-            ::kill(pid, SIGCONT);
-            run(script(), {"stop", dir});
-        }
-    } resume{server, dir};
-
-    db::ConnectionSettings s = testing_support::server_settings();
-    s.socket = dir + "/mysqld.sock";
+// after the read timeout, like a lost connection, and the caller goes on;
+// once it answers again, the next statement connects anew and succeeds,
+// with the timeout still in force. The server is a private one of this
+// test, since it is stopped.
+TEST(ServerOutage, APausedServerFailsAfterTheTimeoutAndTheNextStatementSucceeds) {
+    testing_support::PrivateServer server(QStringLiteral(QELVANT_TEST_BINARY_DIR "/hung-mariadb"));
+    db::ConnectionSettings s = server.settings();
     s.io_timeout_seconds = 2;
     db::Session session;
-    ASSERT_TRUE(session.connect(s)) << session.connect_error().toStdString();
+    ASSERT_TRUE(session.connect(s)) << session.connect_error().toStdString() << server.output().toStdString();
     ASSERT_TRUE(session.query("select 1").ok());
 
-    ASSERT_EQ(::kill(server, SIGSTOP), 0);
-    // kill() returns before the server's threads have stopped; a statement sent
-    // in that moment could still be answered. Wait until the kernel shows every
-    // thread stopped ("T" after the command name in its stat line).
-    auto all_threads_stopped = [&] {
-        const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(server)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& task : tasks) {
-            const QString stat = read_text(QStringLiteral("/proc/%1/task/%2/stat").arg(server).arg(task));
-            const int after_name = int(stat.lastIndexOf(')'));
-            if (after_name <= 0 || stat.mid(after_name + 2, 1) != "T") return false;
+    // Twice: the second pause shows the timeout kept over the new connection.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(server.pause()) << "the server did not stop";
+        auto pending = std::async(std::launch::async, [&] { return session.query("select now()"); });
+        // Far longer than the timeout: only a statement that never returns misses it.
+        if (pending.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            server.resume();  // lets the hung statement, and so this test, end
+            FAIL() << "the statement on the stopped server did not return, round " << round;
         }
-        return !tasks.isEmpty();
-    };
-    bool stopped = false;
-    for (int i = 0; i < 500 && !(stopped = all_threads_stopped()); ++i) ::usleep(10000);
-    ASSERT_TRUE(stopped) << "the server did not stop";
-    auto pending = std::async(std::launch::async, [&] { return session.query("select now()"); });
-    // Far longer than the timeout: only a statement that never returns misses it.
-    if (pending.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-        ::kill(server, SIGCONT);  // lets the hung statement, and so this test, end
-        FAIL() << "the statement on the stopped server did not return";
-    }
-    db::Rows rows = pending.get();
-    EXPECT_FALSE(rows.ok());
-    EXPECT_FALSE(rows.error().isEmpty());
-    // The program goes on: later statements fail as on a lost connection.
-    EXPECT_FALSE(session.execute("do 1").ok);
+        db::Rows rows = pending.get();
+        EXPECT_FALSE(rows.ok());
+        EXPECT_TRUE(rows.connection_lost()) << rows.error().toStdString();
 
-    ::kill(server, SIGCONT);
-    db::Session again;
-    s.io_timeout_seconds = 60;
-    ASSERT_TRUE(again.connect(s)) << again.connect_error().toStdString();
-    EXPECT_TRUE(again.query("select 1").ok());
+        server.resume();
+        db::Rows again = session.query(db::Statement("select ? as n", {round}));
+        ASSERT_TRUE(again.ok()) << again.error().toStdString();
+        EXPECT_EQ(again.integer("n"), round);
+    }
+}
+
+// A restart closes the connection while the program is idle: the next
+// statement goes over a new one. Statements prepared before (the cache) are
+// prepared again, since the server forgot them. While the server is down a
+// statement fails at once, saying the server cannot be reached.
+TEST(ServerOutage, ARestartedServerServesTheNextStatement) {
+    testing_support::PrivateServer server(QStringLiteral(QELVANT_TEST_BINARY_DIR "/restarted-mariadb"));
+    db::Session session;
+    ASSERT_TRUE(session.connect(server.settings())) << session.connect_error().toStdString();
+    const db::Statement cached("select ?+1 as n", {41});
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(session.query(cached).integer("n"), 42);
+
+    ASSERT_TRUE(server.stop()) << server.output().toStdString();
+    db::Outcome down = session.execute("do 1");
+    EXPECT_FALSE(down.ok);
+    EXPECT_TRUE(down.connection_lost);
+    ASSERT_TRUE(server.start()) << server.output().toStdString();
+
+    db::Rows rows = session.query(cached);
+    ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+    EXPECT_EQ(rows.integer("n"), 42);
+    EXPECT_TRUE(session.is_connected());
+
+    // Restarted while idle, with no statement in between.
+    ASSERT_TRUE(server.stop() && server.start()) << server.output().toStdString();
+    EXPECT_EQ(session.query(cached).integer("n"), 42);
 }
 
 // Another user of the machine can reach the test server neither as root over

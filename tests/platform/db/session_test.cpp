@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using testing_support::fresh_database;
@@ -174,21 +175,107 @@ TEST(SessionConnection, FailedConnectionMakesEveryStatementFailQuietly) {
     EXPECT_FALSE(s.connect(bad));
     EXPECT_FALSE(s.connect_error().isEmpty());
     EXPECT_FALSE(s.is_connected());
-    EXPECT_FALSE(s.query("select now()").ok());
-    EXPECT_FALSE(s.execute("set names 'gbk' ").ok);
+    db::Rows rows = s.query("select now()");
+    EXPECT_FALSE(rows.ok());
+    EXPECT_TRUE(rows.connection_lost());
+    db::Outcome o = s.execute("set names 'gbk' ");
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.connection_lost);
+    EXPECT_EQ(s.max_packet(), 0u);
     db::Transaction tx(s);
     EXPECT_FALSE(tx.begin());
+    // A failure of the statement itself is no lost connection.
+    db::Session good;
+    ASSERT_TRUE(good.connect(testing_support::server_settings()));
+    EXPECT_FALSE(good.query("select * from no_such_table").connection_lost());
 }
 
-TEST(SessionConnection, ALostConnectionIsNotReopened) {
-    db::Session s;
-    ASSERT_TRUE(s.connect(testing_support::server_settings()));
-    qint64 id = s.query("select connection_id() as id").integer("id");
+namespace {
+
+// Kills the session's connection from a second one, as an administrator would.
+void kill_connection_of(db::Session& victim) {
+    const qint64 id = victim.query("select connection_id() as id").integer("id");
     db::Session killer;
     ASSERT_TRUE(killer.connect(testing_support::server_settings()));
     ASSERT_TRUE(killer.execute(db::Statement("kill ?", {id})).ok);
-    EXPECT_FALSE(s.query("select 1").ok());
-    EXPECT_FALSE(s.query("select 1").ok());
+}
+
+}  // namespace
+
+// The statement after a kill goes over a new connection with every option of
+// the first: GBK, found rows, no local files; the statements prepared before
+// are prepared again.
+TEST_F(SessionTest, AKilledConnectionIsMadeAgainWithEveryOption) {
+    ASSERT_TRUE(session.execute(db::Statement("insert into t (k, n) values (?, ?)", {"a", 5})).ok);
+    const db::Statement cached("select n from t where k=?", {"a"});
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(session.query(cached).integer("n"), 5);
+    const qint64 first = session.query("select connection_id() as id").integer("id");
+    kill_connection_of(session);
+
+    db::Rows rows = session.query(cached);
+    ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+    EXPECT_EQ(rows.integer("n"), 5);
+    EXPECT_NE(session.query("select connection_id() as id").integer("id"), first);
+    db::Rows charset = session.query("select @@character_set_client as c, @@character_set_results as r");
+    EXPECT_EQ(charset.text("c"), "gbk");
+    EXPECT_EQ(charset.text("r"), "gbk");
+    EXPECT_EQ(session.execute(db::Statement("update t set n=? where k=?", {5, "a"})).affected_rows, 1);
+    db::Outcome local = session.execute("load data local infile '/etc/hostname' into table t (k)");
+    EXPECT_FALSE(local.ok);
+    EXPECT_FALSE(local.connection_lost);
+    EXPECT_EQ(session.query("select count(*) as c from t").integer("c"), 1);
+}
+
+// Inside a transaction nothing connects again: every later statement of it
+// fails, the commit too, nothing of it is stored, and the first statement
+// after it succeeds.
+TEST_F(SessionTest, AConnectionLostInsideATransactionFailsItToTheEnd) {
+    db::Transaction tx(session);
+    ASSERT_TRUE(tx.begin());
+    ASSERT_TRUE(session.execute(db::Statement("insert into t (k) values (?)", {"in1"})).ok);
+    kill_connection_of(session);
+    db::Outcome second = session.execute(db::Statement("insert into t (k) values (?)", {"in2"}));
+    EXPECT_FALSE(second.ok);
+    EXPECT_TRUE(second.connection_lost);
+    EXPECT_FALSE(tx.commit());
+
+    db::Rows rows = session.query("select count(*) as c from t");
+    ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+    EXPECT_EQ(rows.integer("c"), 0);
+}
+
+// A write whose answer never came (here: it waited for a lock past the read
+// timeout) may still be applied by the server, so it is never sent again:
+// the counter goes up once.
+TEST_F(SessionTest, AWriteCutOffByTheTimeoutIsNotSentAgain) {
+    ASSERT_TRUE(session.execute(db::Statement("insert into t (k, n) values (?, ?)", {"c", 0})).ok);
+    db::Session holder;
+    ASSERT_TRUE(holder.connect(*settings));
+    db::Transaction lock(holder);
+    ASSERT_TRUE(lock.begin());
+    ASSERT_TRUE(holder.query(db::Statement("select n from t where k=? for update", {"c"})).ok());
+
+    db::ConnectionSettings impatient = *settings;
+    impatient.io_timeout_seconds = 1;
+    db::Session writer;
+    ASSERT_TRUE(writer.connect(impatient));
+    db::Outcome cut = writer.execute(db::Statement("update t set n=n+1 where k=?", {"c"}));
+    EXPECT_FALSE(cut.ok);
+    EXPECT_TRUE(cut.connection_lost) << cut.error.toStdString();
+    ASSERT_TRUE(lock.commit());
+
+    // The server applies the waiting update once the lock is free.
+    qint64 n = 0;
+    for (int i = 0; i < 500 && n == 0; ++i) {
+        n = session.query(db::Statement("select n from t where k=?", {"c"})).integer("n");
+        if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(n, 1);
+    db::Rows next = writer.query(db::Statement("select n from t where k=?", {"c"}));
+    ASSERT_TRUE(next.ok()) << next.error().toStdString();
+    EXPECT_EQ(next.integer("n"), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(session.query(db::Statement("select n from t where k=?", {"c"})).integer("n"), 1);
 }
 
 TEST(SessionConnection, ClientCharacterSetIsGbk) {
@@ -287,4 +374,51 @@ TEST_F(SessionTest, EveryDoubleByteCodeOfTheServerIsAcceptedByTheEncoder) {
     EXPECT_GT(kept, 21000);
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences:\n"
                                        << differences.mid(0, 60).join("\n").toStdString();
+}
+
+// Fixed statements sent together come back in order, each as if sent alone:
+// one that fails keeps neither the ones before nor the ones after from
+// running. The request after it is a single statement again.
+TEST_F(SessionTest, StatementsSentTogetherAnswerEachInTurn) {
+    ASSERT_TRUE(session.execute(db::Statement("insert into t (k, n) values (?, ?)", {"a", 7})).ok);
+    quint64 before = session.statement_count();
+    std::vector<db::Rows> rows = session.query_together({
+        "set names 'gbk' ",
+        "select n from t where k='a'",
+        "select * from no_such_table",
+        "update t set n=8 where k='a'",
+        "select n, 'x' as w from t where k='a'",
+    });
+    EXPECT_EQ(session.statement_count() - before, 5u);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_TRUE(rows[0].ok());
+    EXPECT_EQ(rows[1].integer("n"), 7);
+    EXPECT_FALSE(rows[2].ok());
+    EXPECT_FALSE(rows[2].connection_lost());
+    EXPECT_TRUE(rows[3].ok()) << rows[3].error().toStdString();
+    EXPECT_EQ(rows[4].integer("n"), 8);
+    EXPECT_EQ(rows[4].text("w"), "x");
+
+    EXPECT_FALSE(session.query(db::Sql::trusted("select 1; select 2")).ok());
+    EXPECT_EQ(session.query("select count(*) as c from t").integer("c"), 1);
+    // Texts that are not single fixed statements are refused, the rest still run.
+    rows = session.query_together({"select 1 as a; delete from t", "select ? as b", "select 3 as c"});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_FALSE(rows[0].ok());
+    EXPECT_FALSE(rows[1].ok());
+    EXPECT_EQ(rows[2].integer("c"), 3);
+    EXPECT_EQ(session.query("select count(*) as c from t").integer("c"), 1);
+}
+
+// A statement whose values do not match its placeholders is refused before
+// anything is sent, on its first run as on a later one.
+TEST_F(SessionTest, ValuesThatDoNotMatchThePlaceholdersAreRefused) {
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_FALSE(session.execute(db::Statement("insert into t (k, n) values (?, ?)", {"a", 1, 2})).ok);
+        EXPECT_FALSE(session.execute(db::Statement("insert into t (k, n) values (?, ?)", {"a"})).ok);
+        // A question mark inside a quoted text or a comment is no placeholder.
+        EXPECT_TRUE(session.execute(db::Statement("insert into t (k, txt) values (?, 'why?') -- or?", {QString::number(run)})).ok);
+    }
+    EXPECT_EQ(session.query("select count(*) as c from t where txt='why?'").integer("c"), 3);
+    EXPECT_EQ(session.query("select count(*) as c from t").integer("c"), 3);
 }

@@ -1,0 +1,127 @@
+#include "app_fixture.h"
+
+#include "support/private_server.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace app_testing;
+
+namespace {
+
+const QString kUnreachable = u("无法连接到数据库服务器，请稍后重试。");
+
+}  // namespace
+
+// The login dialog against a server of this test's own, which it stops and
+// starts: the suite's shared server is never touched.
+class ServerOutageTest : public AppFixture {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new PrivateServer(QStringLiteral(QELVANT_TEST_BINARY_DIR "/outage-mariadb"));
+        db::ConnectionSettings s = server_->settings();
+        run_sql_script(s, "drop database if exists wq_outage; create database wq_outage default charset gbk;");
+        s.database = "wq_outage";
+        QFile schema(QStringLiteral(QELVANT_SOURCE_DIR "/schema/wq.sql"));
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        run_sql_script(s, schema.readAll());
+        settings_ = new db::ConnectionSettings(s);
+    }
+    static void TearDownTestSuite() {
+        drop_database();
+        delete server_;
+        server_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(server_->start()) << server_->output().toStdString();
+        AppFixture::SetUp();
+        settings_row("N");  // school logins switched off: shows the settings were read
+        account("school1", "pw1", "1", u("第一小学"));
+        account("judge1", "pw2", "2", u("裁判组"));
+        notice(1, u("第一"));
+    }
+
+    // What one click on "登录" showed.
+    QString attempt(LoginDialog& dialog, int type_position, const QString& name, const QString& password) {
+        seams.messages.clear();
+        submit_login(dialog, name, password, type_position);
+        return seams.last_message();
+    }
+
+    QString status(LoginDialog& dialog) { return find<QLabel>(&dialog, u("透明标签4"))->text(); }
+
+    static PrivateServer* server_;
+};
+
+PrivateServer* ServerOutageTest::server_ = nullptr;
+
+// Down at start: every login says the server cannot be reached, never that
+// the password is wrong. Back again: the next login reads the server time,
+// version and settings first (the login switch holds), then logs in.
+TEST_F(ServerOutageTest, ALoginAfterTheServerIsBackRunsTheStartupReadsFirst) {
+    admin.close();
+    ASSERT_TRUE(server_->stop()) << server_->output().toStdString();
+    LoginDialog dialog;
+    EXPECT_EQ(status(dialog), u("网站服务器连接失败！"));
+    EXPECT_TRUE(seams.messages.empty());
+    dialog.on_login_keep_alive_tick();
+    EXPECT_TRUE(seams.messages.empty());
+    for (auto [type, name, password] : {std::tuple{0, "school1", "pw1"}, std::tuple{1, "judge1", "pw2"},
+                                        std::tuple{1, "judge1", "wrong"}, std::tuple{0, "", ""}}) {
+        EXPECT_EQ(attempt(dialog, type, name, password), kUnreachable) << name;
+        EXPECT_EQ(seams.messages.size(), 1u);
+        EXPECT_FALSE(dialog.logged_in());
+    }
+
+    ASSERT_TRUE(server_->start()) << server_->output().toStdString();
+    EXPECT_EQ(attempt(dialog, 0, "school1", "pw1"), u("当前系统设置为禁止登录状态"));
+    EXPECT_EQ(status(dialog), u("网站服务器连接成功！"));
+    EXPECT_EQ(dialog.windowTitle(), u("青少年竞赛系统1.0"));
+    EXPECT_EQ(find<QLabel>(&dialog, u("标题1"))->text(), u("青少年"));
+    EXPECT_EQ(find<QListWidget>(&dialog, u("列表框1"))->count(), 1);
+    EXPECT_EQ(g_max_participants, 40);
+    EXPECT_EQ(attempt(dialog, 1, "judge1", "wrong"), u("用户名或密码错误!"));
+    EXPECT_EQ(attempt(dialog, 1, "judge1", "pw2"), "");
+    EXPECT_TRUE(dialog.logged_in());
+    EXPECT_NE(g_server_now, db::null_date_time());
+    db::Session check;
+    ASSERT_TRUE(check.connect(*settings_));
+    EXPECT_EQ(check.query("select dlrq from wq_yhb where yhm='judge1'").date_time("dlrq"), g_server_now);
+}
+
+// The version check that start-up could not make is made at the login, and
+// may still end the program.
+TEST_F(ServerOutageTest, AVersionFoundOutdatedAtALaterLoginEndsTheProgram) {
+    admin.execute("update wq_bbb set bbh='2.0'");
+    admin.close();
+    ASSERT_TRUE(server_->stop()) << server_->output().toStdString();
+    LoginDialog dialog;
+    EXPECT_TRUE(seams.exit_codes.empty());
+    ASSERT_TRUE(server_->start()) << server_->output().toStdString();
+    attempt(dialog, 1, "judge1", "pw2");
+    EXPECT_EQ(seams.message_texts(), QStringList{u("当前Qelvant已有更新，请重新至协会网站下载后使用！")});
+    EXPECT_EQ(seams.exit_codes, std::vector<int>{0});
+    EXPECT_FALSE(dialog.logged_in());
+}
+
+// A server restarted, or the connection killed, while the dialog is open: the
+// login goes over a new connection.
+TEST_F(ServerOutageTest, ALoginAfterARestartOrAKillSucceeds) {
+    for (bool restart_server : {true, false}) {
+        restart();
+        LoginDialog dialog;
+        ASSERT_EQ(status(dialog), u("网站服务器连接成功！"));
+        if (restart_server) {
+            admin.close();
+            ASSERT_TRUE(server_->stop() && server_->start()) << server_->output().toStdString();
+            ASSERT_TRUE(admin.connect(*settings_));
+        } else {
+            const qint64 id = g_db.query("select connection_id() as id").integer("id");
+            ASSERT_TRUE(admin.execute(db::Statement("kill ?", {id})).ok);
+        }
+        EXPECT_EQ(attempt(dialog, 1, "judge1", "pw2"), "") << restart_server;
+        EXPECT_TRUE(dialog.logged_in());
+    }
+}
