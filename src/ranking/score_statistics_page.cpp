@@ -129,9 +129,9 @@ ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
 
     // Selection, not the current row: a list that gets the focus makes its
     // first row current without anyone choosing it.
-    connect(category_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_category_selected(); });
-    connect(item_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_item_selected(); });
-    connect(group_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_group_selected(); });
+    controls::on_choice(category_list, [this] { on_statistics_category_selected(); });
+    controls::on_choice(item_list, [this] { on_statistics_item_selected(); });
+    controls::on_choice(group_list, [this] { on_statistics_group_selected(); });
     connect(unit_combo, &QComboBox::activated, this, &ScoreStatisticsPage::on_statistics_unit_selected);
     connect(school_combo, &QComboBox::activated, this, &ScoreStatisticsPage::on_statistics_school_selected);
     connect(male_radio, &QRadioButton::clicked, this, &ScoreStatisticsPage::on_statistics_male_radio_clicked);

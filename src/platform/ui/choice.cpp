@@ -31,10 +31,10 @@ const char* const kClearing = "qelvant_clearing_choice";
 
 class ChoiceGuard : public QObject {
 public:
-    explicit ChoiceGuard(QAbstractItemView* view) : QObject(view), view_(view) {
+    explicit ChoiceGuard(QAbstractItemView* view) : QObject(view), view_(view), viewport_(view->viewport()) {
         setObjectName(QStringLiteral("choice_guard"));
         view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -42,7 +42,7 @@ public:
             if (!view_->currentIndex().isValid()) mark_current_set(view_);
             return false;
         }
-        if (watched == view_->viewport() &&
+        if (watched == viewport_ &&
             (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
             // Only the left button chooses; the context menu comes as its own event.
             return static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton;
@@ -51,7 +51,10 @@ public:
     }
 
 private:
+    // The viewport is compared, never asked for through the view: events
+    // reach it while the view is being destroyed.
     QAbstractItemView* view_;
+    QObject* viewport_;
 };
 
 // Sees the user choose the row that is already chosen: nothing changes in
@@ -59,20 +62,20 @@ private:
 class Rechoice : public QObject {
 public:
     Rechoice(QAbstractItemView* view, std::function<void()> chosen)
-        : QObject(view), view_(view), chosen_(std::move(chosen)) {
+        : QObject(view), view_(view), viewport_(view->viewport()), chosen_(std::move(chosen)) {
         view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         // Qt tells of a press after it has updated the current row and the
         // selection; a press on the chosen row has changed neither.
         connect(view, &QAbstractItemView::pressed, this, [this] {
-            if (!press_on_chosen_) return;
+            if (!press_on_chosen_ || view_->signalsBlocked()) return;
             press_on_chosen_ = false;
             chosen_();
         });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        if (watched == viewport_ && event->type() == QEvent::MouseButtonPress) {
             auto* press = static_cast<QMouseEvent*>(event);
             press_on_chosen_ = press->button() == Qt::LeftButton && press->modifiers() == Qt::NoModifier &&
                                is_chosen(view_, view_->indexAt(press->position().toPoint()));
@@ -91,6 +94,7 @@ public:
 
 private:
     QAbstractItemView* view_;
+    QObject* viewport_;
     std::function<void()> chosen_;
     bool press_on_chosen_ = false;
 };
@@ -114,7 +118,9 @@ void guard_choice(QAbstractItemView* view) {
 void on_choice(QAbstractItemView* view, std::function<void()> chosen) {
     guard_choice(view);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, [view, chosen] {
-        if (!view->property(kClearing).toBool()) chosen();
+        // A page that blocks the view's signals while it sets a row itself
+        // runs no choice handler, as Qt's own item signals stay silent then.
+        if (!view->signalsBlocked() && !view->property(kClearing).toBool()) chosen();
     });
     new Rechoice(view, std::move(chosen));
 }
