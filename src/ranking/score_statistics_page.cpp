@@ -37,12 +37,6 @@ constexpr double kScoreTolerance = 1e-7;
 
 const QColor kCompositeColour(128, 224, 0);
 
-// The row the user chose in a list: the selected one.
-QTreeWidgetItem* chosen_row(const QTreeWidget* list) {
-    const QList<QTreeWidgetItem*> rows = list->selectedItems();
-    return rows.isEmpty() ? nullptr : rows.first();
-}
-
 // Sets the header row, the widths (0 hides a column) and centres the header.
 void lay_out_grid(QTableWidget* grid, const QStringList& headers, const QList<int>& widths) {
     set_grid_header(grid, headers);
@@ -130,9 +124,9 @@ ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
 
     // Selection, not the current row: a list that gets the focus makes its
     // first row current without anyone choosing it.
-    connect(category_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_category_selected(); });
-    connect(item_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_item_selected(); });
-    connect(group_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_group_selected(); });
+    controls::on_choice(category_list, [this] { on_statistics_category_selected(); });
+    controls::on_choice(item_list, [this] { on_statistics_item_selected(); });
+    controls::on_choice(group_list, [this] { on_statistics_group_selected(); });
     connect(unit_combo, &QComboBox::activated, this, &ScoreStatisticsPage::on_statistics_unit_selected);
     connect(school_combo, &QComboBox::activated, this, &ScoreStatisticsPage::on_statistics_school_selected);
     connect(male_radio, &QRadioButton::clicked, this, &ScoreStatisticsPage::on_statistics_male_radio_clicked);
@@ -173,15 +167,17 @@ void ScoreStatisticsPage::load_score_statistics_page() {
     fill_list(category_list, g_db.query("select lbdm,lbmc from wq_mxlb order by scrq,lbdm "), {"lbdm", "lbmc"});
 }
 
-bool ScoreStatisticsPage::has_chosen_item() const { return item_chosen_ && chosen_row(item_list) != nullptr; }
+bool ScoreStatisticsPage::has_chosen_item() const {
+    return item_chosen_ && controls::chosen_item(item_list) != nullptr;
+}
 
 QString ScoreStatisticsPage::current_item_code() const {
-    QTreeWidgetItem* row = chosen_row(item_list);
+    QTreeWidgetItem* row = controls::chosen_item(item_list);
     return row ? row->text(0) : QString();
 }
 
 QString ScoreStatisticsPage::current_item_name() const {
-    QTreeWidgetItem* row = chosen_row(item_list);
+    QTreeWidgetItem* row = controls::chosen_item(item_list);
     return row ? row->text(1) : QString();
 }
 
@@ -205,7 +201,7 @@ void ScoreStatisticsPage::show_individual_results() { results_tab->setCurrentInd
 // Choices ------------------------------------------------------------------
 
 void ScoreStatisticsPage::on_statistics_category_selected() {
-    QTreeWidgetItem* row = chosen_row(category_list);
+    QTreeWidgetItem* row = controls::chosen_item(category_list);
     if (!row) return;
     show_individual_results();
     {
@@ -227,7 +223,7 @@ void ScoreStatisticsPage::on_statistics_category_selected() {
 }
 
 void ScoreStatisticsPage::on_statistics_item_selected() {
-    QTreeWidgetItem* row = chosen_row(item_list);
+    QTreeWidgetItem* row = controls::chosen_item(item_list);
     if (!row) return;
     show_individual_results();
     const QString code = row->text(0);
@@ -277,7 +273,7 @@ void ScoreStatisticsPage::on_statistics_item_selected() {
 }
 
 void ScoreStatisticsPage::on_statistics_group_selected() {
-    QTreeWidgetItem* row = chosen_row(group_list);
+    QTreeWidgetItem* row = controls::chosen_item(group_list);
     if (!row) return;
     show_individual_results();
     if (group_list->indexOfTopLevelItem(row) == 0) {
@@ -349,7 +345,8 @@ void ScoreStatisticsPage::load_individual_results_grid() {
     individual_grid->setRowCount(1);
     state.g_score_stats_row = 0;
 
-    const QString category = chosen_row(category_list) ? chosen_row(category_list)->text(0) : QString();
+    const QTreeWidgetItem* chosen_category = controls::chosen_item(category_list);
+    const QString category = chosen_category ? chosen_category->text(0) : QString();
     const QString item = current_item_code();
     db::Rows settings =
         g_db.query(db::Statement("select cjs,cjbt from wq_mxxm where lbdm=? and mxxm=?", {category, item}));

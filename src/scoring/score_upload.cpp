@@ -121,10 +121,15 @@ private:
     }
     size_t values_per_row() const { return size_t(9 + k_); }
     db::Values values_of(const Prepared& p) const {
-        db::Values v{p.row->yhm, p.row->xsxm, p.row->xb, p.row->sfzh, p.group, s_.lbdm, s_.mxxm};
-        for (double score : p.scores) v.push_back(score);
-        v.push_back(s_.server_now);
-        v.push_back(s_.user_name);
+        db::Values v;
+        v.reserve(values_per_row());
+        for (const QString* text : {&p.row->yhm, &p.row->xsxm, &p.row->xb, &p.row->sfzh}) v.emplace_back(*text);
+        v.emplace_back(p.group);
+        v.emplace_back(s_.lbdm);
+        v.emplace_back(s_.mxxm);
+        for (double score : p.scores) v.emplace_back(score);
+        v.emplace_back(s_.server_now);
+        v.emplace_back(s_.user_name);
         return v;
     }
 

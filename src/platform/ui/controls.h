@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/choice.h"
 #include "platform/ui/fill.h"
 
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 
 // Building windows and pages the way the program lays them out: every control
 // at a fixed position, carrying its control name as its object name, so that
@@ -30,6 +32,8 @@ W* place(QWidget* parent, const QString& name, int x, int y, int w, int h) {
     auto* widget = new W(parent);
     widget->setObjectName(name);
     widget->setGeometry(x, y, w, h);
+    // Lists and grids: only the user makes a row current.
+    if constexpr (std::is_base_of_v<QAbstractItemView, W>) guard_choice(widget);
     return widget;
 }
 
@@ -46,6 +50,8 @@ inline QTreeWidget* report_style(QTreeWidget* v, const QStringList& headers) {
     v->setColumnCount(int(headers.size()));
     v->setHeaderLabels(headers);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Columns take the widths the program gives them, narrow ones included.
+    v->header()->setMinimumSectionSize(0);
     return v;
 }
 
@@ -79,6 +85,10 @@ inline QTableWidget* grid(QWidget* parent, const QString& name, int x, int y, in
     g->setRowCount(1);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
+    // Columns and rows take the sizes the program gives them, narrow ones
+    // included; Qt would widen every column to its style's minimum.
+    g->horizontalHeader()->setMinimumSectionSize(0);
+    g->verticalHeader()->setMinimumSectionSize(0);
     return g;
 }
 
@@ -113,6 +123,7 @@ inline QWidget* tab_page(QTabWidget* tab, const QString& name, const QString& ca
 
 // Empties a grid and cuts it back to its single header row.
 inline void clear_grid(QTableWidget* g) {
+    clear_choice(g);
     g->clear();
     g->setRowCount(1);
 }
