@@ -335,6 +335,8 @@ bool is_lost_connection(unsigned err) {
     case 2006:  // CR_SERVER_GONE_ERROR
     case 2013:  // CR_SERVER_LOST (also a read or write past the timeout)
     case 2055:  // CR_SERVER_LOST_EXTENDED
+    case 5013:  // CR_ERR_NET_READ: the socket failed under a read
+    case 5014:  // CR_ERR_NET_WRITE: the server closed the socket before a write
     case 1927:  // ER_CONNECTION_KILLED
     case 1053:  // ER_SERVER_SHUTDOWN
     case 4031:  // ER_CLIENT_INTERACTION_TIMEOUT (MySQL)
@@ -436,13 +438,15 @@ struct Session::Impl {
         MYSQL_STMT* stmt = nullptr;
         quint64 used = 0;
     };
+    // Prepared statements kept for their next run. Where the server takes
+    // the prepare and the execute in one request, a statement of ordinary
+    // size is sent that way every time, on a handle of its own: one round
+    // trip, where keeping it prepared would cost a second one to prepare it
+    // (the one-request handle serves one execution only). The cache then
+    // holds only what that request cannot carry, and serves every other
+    // server in full.
     QHash<QByteArray, Cached> cache;
     quint64 clock = 0;
-    // Texts run once so far, each prepared and executed in one request on a
-    // statement handle of its own. A text that comes again is prepared for
-    // the cache, and then runs in one round trip each time.
-    QSet<QByteArray> seen;
-    static constexpr int kSeenLimit = 4096;
     // One-time statement handles, closed with the next request (closing
     // needs no answer from the server, so it costs no wait).
     std::vector<MYSQL_STMT*> spent;
@@ -486,7 +490,6 @@ struct Session::Impl {
         if (!m) return;
         close_spent();
         drop_cache();
-        seen.clear();
         mysql_close(m);
         m = nullptr;
     }
@@ -613,8 +616,8 @@ struct Session::Impl {
         cache.erase(it);
     }
 
-    // The first run of a text: prepared and executed in one request, on a
-    // handle that serves this one execution.
+    // A statement prepared and executed in one request, on a handle that
+    // serves this one execution.
     Run run_direct(const QByteArray& sql, ParamBuffers& params) {
         MYSQL_STMT* stmt = mysql_stmt_init(m);
         if (!stmt) return text_failure(m);
@@ -654,11 +657,7 @@ struct Session::Impl {
         for (size_t i = 0; i < params.binds.size(); ++i) packet += 17 + params.lengths[i];
         if (!fits(packet, r)) return r;
 
-        if (direct && quint64(sql->size()) + packet <= kDirectLimit && !cache.contains(*sql) && !seen.contains(*sql)) {
-            if (seen.size() >= kSeenLimit) seen.clear();
-            seen.insert(*sql);
-            return run_direct(*sql, params);
-        }
+        if (direct && quint64(sql->size()) + packet <= kDirectLimit) return run_direct(*sql, params);
         for (int attempt = 0; attempt < 2; ++attempt) {
             MYSQL_STMT* stmt = prepared(*sql, r);
             if (!stmt) return r;

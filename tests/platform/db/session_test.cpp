@@ -236,7 +236,7 @@ TEST_F(SessionTest, AConnectionLostInsideATransactionFailsItToTheEnd) {
     kill_connection_of(session);
     db::Outcome second = session.execute(db::Statement("insert into t (k) values (?)", {"in2"}));
     EXPECT_FALSE(second.ok);
-    EXPECT_TRUE(second.connection_lost);
+    EXPECT_TRUE(second.connection_lost) << second.error.toStdString();
     EXPECT_FALSE(tx.commit());
 
     db::Rows rows = session.query("select count(*) as c from t");
