@@ -5,13 +5,16 @@
 // action it prints the statements run, the wall time measured on the local
 // socket, and the time it would take with 20 ms added to every round trip
 // (measured + 20 ms x statements), which is what a school's connection to a
-// distant server costs.
-// Usage: bench_data_statistics <socket> [delay_ms]
+// distant server costs. After "全部" it prints the process's peak resident
+// memory. A third argument seeds that many participants instead of 10,000
+// (100,000 gives 300,000 entries).
+// Usage: bench_data_statistics <socket> [delay_ms] [participants]
 #include "bench/answering_seams.h"
 #include "bench/lists.h"
 #include "bench/seed.h"
 #include "export/excel_export.h"
 #include "model/login_state.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/seams.h"
 #include "ranking/data_statistics_page.h"
 #include "ranking/entry_statistics_window.h"
@@ -23,6 +26,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <functional>
@@ -40,6 +45,13 @@ void measure(const char* what, const std::function<void()>& action) {
                 statements, ms, ms + double(statements) * delay_ms, delay_ms);
 }
 
+// The peak resident memory of the process so far, in MB.
+double peak_rss_mb() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,11 +59,16 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket> [delay_ms]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <socket> [delay_ms] [participants]\n", argv[0]);
         return 2;
     }
     if (argc > 2) delay_ms = std::atoi(argv[2]);
-    if (!bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_data_statistics").ok) return 1;
+    bench::DataSetSize size;
+    if (argc > 3) size.participants = std::atoi(argv[3]);
+    const bench::SeedResult seeded =
+        bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_data_statistics", size);
+    if (!seeded.ok) return 1;
+    std::printf("seeded %d entries; peak resident memory after seeding %.0f MB\n", seeded.entries, peak_rss_mb());
     QTemporaryDir dir;
     bench::AnsweringSeams seams;
     seams.integer_answer = 1;  // the start number
@@ -65,11 +82,12 @@ int main(int argc, char** argv) {
     auto* categories = page.findChild<QTreeWidget*>("DataStatsCategoryList");
     auto* items = page.findChild<QTreeWidget*>("DataStatsItemList");
     auto* schools = page.findChild<QTreeWidget*>("DataStatsSchoolList");
-    auto* grid = page.findChild<QTableWidget*>("DataStatsEntryGrid");
+    auto* grid = page.findChild<controls::Grid*>("DataStatsEntryGrid");
 
     measure("enter the page", [&] { page.load_data_statistics_page(); });
     measure("choose \"全部\" (all entries in the grid)", [&] { bench::pick(categories, QStringLiteral("全部")); });
-    std::printf("%44s %d grid rows, %d schools\n", "", grid->rowCount() - 1, schools->topLevelItemCount());
+    std::printf("%44s %d grid rows, %d schools; peak resident memory %.0f MB\n", "", grid->rowCount() - 1,
+                schools->topLevelItemCount(), peak_rss_mb());
     measure("choose category A", [&] { bench::pick(categories, "A"); });
     measure("choose an item", [&] {
         if (items->topLevelItemCount() > 1) items->setCurrentItem(items->topLevelItem(1));

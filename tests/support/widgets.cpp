@@ -37,22 +37,20 @@ void choose(QComboBox* combo, int index) {
     emit combo->activated(index);
 }
 
-QString cell_text(QTableWidget* grid, int row, int column) {
+QString cell_text(QTableView* grid, int row, int column) {
     if (!grid) return {};
-    QTableWidgetItem* it = grid->item(row, column);
-    return it ? it->text() : QString();
+    return grid->model()->index(row, column).data(Qt::DisplayRole).toString();
 }
 
-QStringList grid_column_texts(QTableWidget* grid, int column) {
+QStringList grid_column_texts(QTableView* grid, int column) {
     QStringList out;
-    for (int r = 1; r < grid->rowCount(); ++r) out << cell_text(grid, r, column);
+    for (int r = 1; r < grid->model()->rowCount(); ++r) out << cell_text(grid, r, column);
     return out;
 }
 
-QColor cell_background(QTableWidget* grid, int row, int column) {
+QColor cell_background(QTableView* grid, int row, int column) {
     if (!grid) return {};
-    QTableWidgetItem* it = grid->item(row, column);
-    return it ? it->background().color() : QColor();
+    return grid->model()->index(row, column).data(Qt::BackgroundRole).value<QBrush>().color();
 }
 
 void process_events() {

@@ -174,7 +174,7 @@ struct Run {
     QString error;
     bool has_rows = false;
     QStringList columns;
-    std::vector<std::vector<std::optional<QString>>> cells;
+    RowCells cells;
     qint64 affected = 0;
 };
 

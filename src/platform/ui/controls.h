@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/fill.h"
+#include "platform/ui/grid.h"
 
 #include <QEvent>
 #include <QHeaderView>
