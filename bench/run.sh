@@ -12,7 +12,7 @@ trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
 "$top/build/bench/bench_registration" "$dir/mysqld.sock"
 "$top/build/bench/bench_review" "$dir/mysqld.sock"
 "$top/build/bench/bench_item_management" "$dir/mysqld.sock"
-"$top/build/bench/bench_score_entry" "$dir/mysqld.sock"
+"$top/build/bench/bench_score_entry" "$dir/mysqld.sock" "${DELAY_MS:-20}"
 "$top/build/bench/bench_catalogue" "$dir/mysqld.sock"
 "$top/build/bench/bench_account_pages" "$dir/mysqld.sock"
 "$top/build/bench/bench_workbook" "${WORKBOOK_ROWS:-20000}"
@@ -22,4 +22,6 @@ trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
 "$top/build/bench/bench_data_statistics" "$dir/mysqld.sock" "${DELAY_MS:-20}"
 "$top/build/bench/bench_award_lists" "$dir/mysqld.sock"
 "$top/build/bench/bench_print_cards" "$dir/mysqld.sock"
-"$top/build/bench/bench_print_reports" "$dir/mysqld.sock"
+"$top/build/bench/bench_print_reports" "$dir/mysqld.sock" "${DELAY_MS:-20}"
+"$top/build/bench/bench_print_reports" "$dir/mysqld.sock" "${DELAY_MS:-20}" 100000 30000
+"$top/build/bench/bench_number_plates" "$dir/mysqld.sock" "${DELAY_MS:-20}"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/relay.h"
 #include "platform/db/session.h"
 
 #include <QElapsedTimer>
@@ -54,24 +55,32 @@ SeedResult seed_data_set(db::Session& session, const DataSetSize& size = {});
 SeedResult open_seeded_database(db::Session& session, const QString& socket, const QString& name,
                                 const DataSetSize& size = {});
 
-// Times work and counts the statements the session runs meanwhile: made (or
-// restarted) before the work, read after it.
-//   bench::Measurement m(g_db);
+// Times work and counts the statements the session runs meanwhile, and the
+// round trips when the session talks through a relay: made (or restarted)
+// before the work, read after it.
+//   bench::Measurement m(g_db, &relay);
 //   page.enter_page();
 //   std::printf("%.1f ms %llu statements\n", m.ms(), m.statements());
 class Measurement {
 public:
-    explicit Measurement(const db::Session& session) : session_(session) { restart(); }
+    explicit Measurement(const db::Session& session, const Relay* relay = nullptr)
+        : session_(session), relay_(relay) {
+        restart();
+    }
     void restart() {
         before_ = session_.statement_count();
+        trips_before_ = relay_ ? relay_->round_trips() : 0;
         timer_.start();
     }
     double ms() const { return double(timer_.nsecsElapsed()) / 1e6; }
     unsigned long long statements() const { return session_.statement_count() - before_; }
+    unsigned long long round_trips() const { return relay_ ? relay_->round_trips() - trips_before_ : 0; }
 
 private:
     const db::Session& session_;
+    const Relay* relay_;
     quint64 before_ = 0;
+    unsigned long long trips_before_ = 0;
     QElapsedTimer timer_;
 };
 

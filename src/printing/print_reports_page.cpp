@@ -2,6 +2,7 @@
 
 #include "model/code_tables.h"
 #include "model/login_state.h"
+#include "platform/db/batches.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fill.h"
 #include "platform/ui/grid_cells.h"
@@ -30,9 +31,6 @@
 using namespace controls;
 
 namespace {
-
-// Rows of the custom-order save per statement.
-constexpr int kSaveChunk = 500;
 
 QString selected_text(const QTreeWidget* list, int column) {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
@@ -413,34 +411,21 @@ void PrintReportsPage::on_save_custom_order_button_clicked() {
     if (!ui::ask_ok_cancel(QStringLiteral("是否保存当前自定义序列!"))) return;
     // Rows are keyed on the choice the grid was loaded with, never on a list
     // choice made since; a cell that is no whole number is skipped.
-    struct Position {
-        QString account, number;
-        qint64 value;
-    };
-    std::vector<Position> positions;
+    std::vector<db::Values> positions;  // account, number, position
     for (int r = 1; r < checkin_grid->rowCount(); ++r) {
         const std::optional<qint64> value = whole_number(checkin_cell(r, kCustomOrderColumn));
         if (value) positions.push_back({checkin_cell(r, kAccountColumn), checkin_cell(r, kIdColumn), *value});
     }
     if (positions.empty()) return;
     const printing::SheetChoice& loaded = checkin_sheet->loaded();
+    const db::RowsStatement shape{"update wq_xsbm join (", "select ? yhm,? sfzh,? user4", " union all select ?,?,?",
+                                  ") v on wq_xsbm.yhm=v.yhm and wq_xsbm.sfzh=v.sfzh set wq_xsbm.user4=v.user4"
+                                  " where wq_xsbm.lbdm=? and wq_xsbm.mxxm=?",
+                                  {loaded.category_code, loaded.item_code}};
     qint64 matched = 0;
     db::Transaction transaction(g_db);
     if (!transaction.begin()) return;
-    for (size_t first = 0; first < positions.size(); first += kSaveChunk) {
-        const size_t last = std::min(positions.size(), first + kSaveChunk);
-        db::Sql values = "select ? yhm,? sfzh,? user4";
-        for (size_t i = first + 1; i < last; ++i) values += " union all select ?,?,?";
-        db::Statement update(db::Sql("update wq_xsbm join (") + values +
-                             ") v on wq_xsbm.yhm=v.yhm and wq_xsbm.sfzh=v.sfzh set wq_xsbm.user4=v.user4"
-                             " where wq_xsbm.lbdm=? and wq_xsbm.mxxm=?");
-        for (size_t i = first; i < last; ++i) {
-            update.bind(positions[i].account);
-            update.bind(positions[i].number);
-            update.bind(positions[i].value);
-        }
-        update.bind(loaded.category_code);
-        update.bind(loaded.item_code);
+    for (const db::Statement& update : db::rows_statements(shape, positions, g_db.max_packet())) {
         const db::Outcome outcome = g_db.execute(update);
         if (!outcome) return;  // rolled back: nothing stored, nothing reported
         matched += outcome.affected_rows;

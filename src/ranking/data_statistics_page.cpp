@@ -4,6 +4,7 @@
 #include "model/code_tables.h"
 #include "model/date_text.h"
 #include "model/login_state.h"
+#include "platform/db/batches.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/seams.h"
 #include "ranking/entry_statistics_window.h"
@@ -47,10 +48,6 @@ const db::Condition kCheckedIn("wq_bmxxb.user5='Y'");
 
 // Number plates: at least four digits, never cut.
 QString plate_text(int number) { return QStringLiteral("%1").arg(number, 4, 10, QChar('0')); }
-
-// Writes the plates of a batch of participants: one update joined to the
-// batch's bound rows, so that 10,000 participants take a few round trips.
-constexpr int kPlateBatch = 500;
 
 QTreeWidget* two_column_list(QWidget* parent, const QString& name, const QString& caption, int x, int y, int w, int h,
                              const QStringList& headers, std::pair<int, int> widths) {
@@ -446,9 +443,14 @@ void DataStatisticsPage::on_generate_number_plates_clicked() {
     // Each participant once: the distinct account and number of an entry
     // whose school registered for the category, in school, sex and
     // registration order ("男" before "女" in the server's GBK order).
+    // The entries lead and are grouped in their primary key's order
+    // (account, category, number; the category is fixed), so the server
+    // groups them as it reads them and sorts only the participants: grouped
+    // any other way, a large category's groups go to a temporary table on
+    // disk first.
     db::Rows participants = g_db.query(db::Statement(
-        "select wq_xsbm.yhm,wq_xsbm.sfzh from wq_xsbm join wq_bmxxb on wq_bmxxb.yhm=wq_xsbm.yhm "
-        "and wq_bmxxb.mxlb=wq_xsbm.lbdm where wq_xsbm.lbdm=? group by wq_xsbm.yhm,wq_xsbm.sfzh "
+        "select wq_xsbm.yhm,wq_xsbm.sfzh from wq_xsbm straight_join wq_bmxxb on wq_bmxxb.yhm=wq_xsbm.yhm "
+        "and wq_bmxxb.mxlb=wq_xsbm.lbdm where wq_xsbm.lbdm=? group by wq_xsbm.yhm,wq_xsbm.lbdm,wq_xsbm.sfzh "
         "order by min(wq_bmxxb.xx),min(wq_xsbm.xb),min(wq_xsbm.user3),wq_xsbm.yhm,wq_xsbm.sfzh",
         {code}));
     if (!participants.ok() || participants.row_count() == 0) return;
@@ -456,24 +458,22 @@ void DataStatisticsPage::on_generate_number_plates_clicked() {
     // All plates or none: a failure leaves every plate as it was.
     db::Transaction transaction(g_db);
     if (!transaction.begin()) return;
+    // The plates as updates joined to the participants' bound rows, as few
+    // as the server takes however large the category.
     const int total = participants.row_count();
-    for (int first = 0; first < total; first += kPlateBatch) {
-        const int count = std::min(kPlateBatch, total - first);
-        QStringList rows;
-        db::Values binds;
-        for (int i = first; i < first + count; ++i) {
-            rows << (i == first ? QStringLiteral("select ? as yhm,? as sfzh,? as plate") : QStringLiteral("select ?,?,?"));
-            db::Row p = participants.row(i);
-            binds.push_back(p.text("yhm"));
-            binds.push_back(p.text("sfzh"));
-            binds.push_back(plate_text(*start + i));
-        }
-        db::Statement update("update wq_xsbm join (");
-        update.add(db::Sql::trusted(rows.join(QStringLiteral(" union all "))), binds)
-            .add(") p on p.yhm=wq_xsbm.yhm and p.sfzh=wq_xsbm.sfzh set wq_xsbm.user1=p.plate where wq_xsbm.lbdm=?",
-                 {code});
-        if (!g_db.execute(update).ok) return;  // rolled back
+    std::vector<db::Values> plates;
+    plates.reserve(size_t(total));
+    for (int i = 0; i < total; ++i) {
+        db::Row p = participants.row(i);
+        plates.push_back({p.text("yhm"), p.text("sfzh"), plate_text(*start + i)});
     }
+    const db::RowsStatement shape{"update wq_xsbm join (", "select ? as yhm,? as sfzh,? as plate",
+                                  " union all select ?,?,?",
+                                  ") p on p.yhm=wq_xsbm.yhm and p.sfzh=wq_xsbm.sfzh set wq_xsbm.user1=p.plate "
+                                  "where wq_xsbm.lbdm=?",
+                                  {code}};
+    for (const db::Statement& update : db::rows_statements(shape, plates, g_db.max_packet()))
+        if (!g_db.execute(update).ok) return;  // rolled back
     if (!transaction.commit()) return;
     ui::show_message(QStringLiteral("已成功生成%1条").arg(total), ui::Icon::None, this);
 }

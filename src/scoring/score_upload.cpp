@@ -1,6 +1,7 @@
 #include "scoring/score_upload.h"
 
 #include "model/code_tables.h"
+#include "platform/db/batches.h"
 #include "scoring/score_records.h"
 
 #include <QHash>
@@ -10,10 +11,6 @@
 namespace scoring {
 
 namespace {
-
-// Rows per multi-row insert: large enough that a batch takes a handful of
-// statements, small enough to stay far below the server's packet limit.
-constexpr int kRowsPerInsert = 100;
 
 struct Prepared {
     const UploadRow* row;
@@ -61,17 +58,25 @@ public:
                 else not_stored(p, o ? NotStoredReason::SavedMeanwhile : NotStoredReason::ServerError);
             }
         }
-        for (size_t from = 0; from < inserts.size(); from += kRowsPerInsert) {
-            std::vector<const Prepared*> chunk(inserts.begin() + long(from),
-                                               inserts.begin() + long(std::min(inserts.size(), from + kRowsPerInsert)));
-            if (session_.execute(insert_of(chunk))) {
+        // As few multi-row inserts as the server takes, however many rows.
+        std::vector<db::Values> values;
+        values.reserve(inserts.size());
+        for (const Prepared* p : inserts) values.push_back(values_of(*p));
+        size_t from = 0;
+        for (const db::Statement& insert : db::rows_statements(insert_shape(), values, session_.max_packet())) {
+            const size_t count = insert.binds().size() / values_per_row();
+            std::vector<const Prepared*> chunk(inserts.begin() + long(from), inserts.begin() + long(from + count));
+            from += count;
+            if (session_.execute(insert)) {
                 done.insert(done.end(), chunk.begin(), chunk.end());
                 continue;
             }
             // Another client created one of these records meanwhile (or one
             // row is refused for another reason): each row on its own.
             for (const Prepared* p : chunk) {
-                db::Outcome o = session_.execute(insert_of({p}));
+                db::Statement one(insert_shape().head);
+                one.add(insert_shape().first_row, values_of(*p));
+                db::Outcome o = session_.execute(one);
                 if (o) done.push_back(p);
                 else not_stored(*p, refused_by_key(o) ? NotStoredReason::SavedMeanwhile : NotStoredReason::ServerError);
             }
@@ -103,19 +108,21 @@ private:
         return out;
     }
 
-    db::Statement insert_of(const std::vector<const Prepared*>& rows) const {
-        QString one = "(?,?,?,?,?,?,?," + QString("?,").repeated(k_) + "?,?,'Y')";
-        QStringList values(rows.size(), one);
-        db::Statement st(db::Sql::trusted("insert into wq_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm," +
-                                          raw_score_columns(k_, QString()).text() + ",scrq,scyh,sfyx) values " +
-                                          values.join(',')));
-        for (const Prepared* p : rows) {
-            st.bind(p->row->yhm).bind(p->row->xsxm).bind(p->row->xb).bind(p->row->sfzh).bind(p->group);
-            st.bind(s_.lbdm).bind(s_.mxxm);
-            for (double v : p->scores) st.bind(v);
-            st.bind(s_.server_now).bind(s_.user_name);
-        }
-        return st;
+    // The multi-row insert of new records: a row's values, then 'Y' for
+    // saved.
+    db::RowsStatement insert_shape() const {
+        const QString one = "(?,?,?,?,?,?,?," + QString("?,").repeated(k_) + "?,?,'Y')";
+        return {db::Sql::trusted("insert into wq_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm," +
+                                 raw_score_columns(k_, QString()).text() + ",scrq,scyh,sfyx) values "),
+                db::Sql::trusted(one), db::Sql::trusted("," + one), {}, {}};
+    }
+    size_t values_per_row() const { return size_t(9 + k_); }
+    db::Values values_of(const Prepared& p) const {
+        db::Values v{p.row->yhm, p.row->xsxm, p.row->xb, p.row->sfzh, p.group, s_.lbdm, s_.mxxm};
+        for (double score : p.scores) v.push_back(score);
+        v.push_back(s_.server_now);
+        v.push_back(s_.user_name);
+        return v;
     }
 
     // Completes a record that the grid showed open; the guard keeps it from

@@ -405,6 +405,11 @@ bool Session::connect(const ConnectionSettings& s) {
     return true;
 }
 
+quint64 Session::max_packet() const {
+    std::lock_guard lock(mutex_);
+    return d_->m ? d_->max_packet : 0;
+}
+
 bool Session::is_connected() const {
     std::lock_guard lock(mutex_);
     return d_->m != nullptr;

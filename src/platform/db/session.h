@@ -54,6 +54,10 @@ public:
     Rows query(const Statement& statement);
     Outcome execute(const Statement& statement);
 
+    // The largest packet the server and the client library both take (0
+    // without a connection), for statements that size their batches by it.
+    quint64 max_packet() const;
+
     // Statements run since the session was made; for benchmarks.
     quint64 statement_count() const { return statements_.load(); }
 
