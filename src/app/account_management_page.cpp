@@ -59,7 +59,7 @@ AccountManagementPage::AccountManagementPage(QWidget* parent)
 
     connect(account_list->header(), &QHeaderView::sectionClicked, this,
             &AccountManagementPage::on_school_account_header_clicked);
-    connect(account_list, &QTreeWidget::itemSelectionChanged, this, &AccountManagementPage::on_school_account_selected);
+    controls::on_choice(account_list, [this] { on_school_account_selected(); });
     connect(account_list, &QTreeWidget::itemDoubleClicked, this,
             &AccountManagementPage::on_school_account_double_clicked);
     connect(add_button, &QPushButton::clicked, this, &AccountManagementPage::on_add_school_account_clicked);

@@ -33,7 +33,7 @@ JudgeAdminGroup::JudgeAdminGroup(QWidget* parent)
     audit_button->setEnabled(false);
     cancel_audit_button->setEnabled(false);
 
-    connect(account_list, &QTreeWidget::itemSelectionChanged, this, &JudgeAdminGroup::on_judge_admin_selected);
+    controls::on_choice(account_list, [this] { on_judge_admin_selected(); });
     connect(account_list, &QTreeWidget::itemDoubleClicked, this, &JudgeAdminGroup::on_judge_admin_double_clicked);
     connect(add_button, &QPushButton::clicked, this, &JudgeAdminGroup::on_add_judge_admin_clicked);
     connect(delete_button, &QPushButton::clicked, this, &JudgeAdminGroup::on_delete_judge_admin_clicked);

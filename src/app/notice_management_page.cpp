@@ -42,7 +42,7 @@ NoticeManagementPage::NoticeManagementPage(QWidget* parent) : QWidget(parent) {
     publish_button = controls::button(this, "发布新通知", 640, top + 606, 110, 24, QStringLiteral("发布新通知"));
     modify_button = controls::button(this, "修改通知", 760, top + 606, 110, 24, QStringLiteral("修改通知"));
     delete_button = controls::button(this, "删除通知", 880, top + 606, 110, 24, QStringLiteral("删除通知"));
-    connect(notice_list, &QListWidget::itemSelectionChanged, this, &NoticeManagementPage::on_managed_notice_selected);
+    controls::on_choice(notice_list, [this] { on_managed_notice_selected(); });
     connect(publish_button, &QPushButton::clicked, this, &NoticeManagementPage::on_publish_new_notice_clicked);
     connect(modify_button, &QPushButton::clicked, this, &NoticeManagementPage::on_modify_notice_clicked);
     connect(delete_button, &QPushButton::clicked, this, &NoticeManagementPage::on_delete_notice_clicked);

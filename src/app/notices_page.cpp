@@ -21,7 +21,7 @@ NoticesPage::NoticesPage(QWidget* parent) : QWidget(parent) {
     text_box = place<QPlainTextEdit>(this, QStringLiteral("通知_编辑框1"), 176, top + 48, 840, 599);
     text_box->setReadOnly(true);
     text_box->setAccessibleName(QStringLiteral("正文"));
-    connect(notice_list, &QListWidget::itemSelectionChanged, this, &NoticesPage::on_notice_selected);
+    controls::on_choice(notice_list, [this] { on_notice_selected(); });
 }
 
 void NoticesPage::load_notice_titles() {

@@ -84,12 +84,12 @@ DesignatedUnitsPage::DesignatedUnitsPage(QWidget* parent) : QWidget(parent) {
     schools_grid = controls::grid(this, QStringLiteral("高级表格3"), 8, 372, 1004, 230);
     schools_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    connect(unit_list, &QListWidget::currentRowChanged, this, [this] { on_unit_selected(); });
+    controls::on_choice(unit_list, [this] { on_unit_selected(); });
     connect(clear_button, &QPushButton::clicked, this, &DesignatedUnitsPage::on_clear_unit_form_clicked);
     connect(add_button, &QPushButton::clicked, this, &DesignatedUnitsPage::on_add_unit_clicked);
     connect(modify_button, &QPushButton::clicked, this, &DesignatedUnitsPage::on_modify_unit_clicked);
     connect(delete_button, &QPushButton::clicked, this, &DesignatedUnitsPage::on_delete_unit_clicked);
-    connect(category_list, &QTreeWidget::currentItemChanged, this, [this] { on_unit_category_selected(); });
+    controls::on_choice(category_list, [this] { on_unit_category_selected(); });
 }
 
 void DesignatedUnitsPage::enter_page() {

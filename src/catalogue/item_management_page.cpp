@@ -177,7 +177,7 @@ void ItemManagementPage::build_category_form() {
     venue_list->setAccessibleName(QStringLiteral("竞赛地点"));
     venue_settings_button = controls::button(group, "按钮6", 720, 166, 80, 26, QStringLiteral("设置"));
 
-    connect(category_list, &QTreeWidget::itemSelectionChanged, this, &ItemManagementPage::on_category_selected);
+    controls::on_choice(category_list, [this] { on_category_selected(); });
     connect(category_list, &QWidget::customContextMenuRequested, this,
             &ItemManagementPage::on_category_list_right_clicked);
     connect(add_category_button, &QPushButton::clicked, this, &ItemManagementPage::on_add_category_clicked);
@@ -299,7 +299,7 @@ void ItemManagementPage::build_item_form() {
                                 "ASC 升序 DESC 降序。"));
     tips->attach(score_count_box, QStringLiteral("成绩个数，如(成绩1/时间1/成绩2/时间2)有4个成绩数。"));
 
-    connect(item_list, &QTreeWidget::itemSelectionChanged, this, &ItemManagementPage::on_item_selected);
+    controls::on_choice(item_list, [this] { on_item_selected(); });
     connect(item_list, &QWidget::customContextMenuRequested, this, &ItemManagementPage::on_item_list_right_clicked);
     connect(scored_box, &QCheckBox::clicked, this, &ItemManagementPage::on_scored_box_clicked);
     connect(remark_box, &QCheckBox::clicked, this, &ItemManagementPage::on_remark_box_clicked);

@@ -165,9 +165,8 @@ OwnDesignatedUnitSettings::OwnDesignatedUnitSettings(QWidget* parent) : QGroupBo
     chosen.deadline->setReadOnly(true);
     for (auto* d : {own.contest_date, own.deadline, chosen.contest_date, chosen.deadline}) d->set_value(kResetDate);
 
-    connect(own.categories, &QTreeWidget::currentItemChanged, this, [this] { on_own_unit_category_selected(); });
-    connect(chosen.categories, &QTreeWidget::currentItemChanged, this,
-            [this] { on_participating_category_selected(); });
+    controls::on_choice(own.categories, [this] { on_own_unit_category_selected(); });
+    controls::on_choice(chosen.categories, [this] { on_participating_category_selected(); });
     connect(save_button, &QPushButton::clicked, this, &OwnDesignatedUnitSettings::on_save_own_unit_clicked);
 }
 

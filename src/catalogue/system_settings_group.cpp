@@ -21,6 +21,7 @@ std::pair<QRadioButton*, QRadioButton*> switch_radios(QWidget* box, const QStrin
                                                       int y, const QString& on_name, const QString& off_name) {
     label(box, label_name, label_x, label_y, 100, 18, caption);
     auto* group = place<QGroupBox>(box, group_name, x, y, 120, 30);
+    group->setAccessibleName(caption);
     auto* on = place<QRadioButton>(group, on_name, 8, 8, 50, 18);
     on->setText(QStringLiteral("开"));
     on->setAccessibleName(caption + QStringLiteral("开"));

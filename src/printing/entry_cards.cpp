@@ -90,8 +90,8 @@ EntryCards::EntryCards(QWidget* page, QTreeWidget* category_list, QTreeWidget* s
       grid_(grid),
       setup_header_(std::move(setup_entry_card_grid_header)) {
     print_button = button(page, "打印参赛证", 320, 538, 100, 24, QStringLiteral("打印参赛证"));
-    connect(category_list_, &QTreeWidget::itemSelectionChanged, this, &EntryCards::on_entry_card_category_selected);
-    connect(school_list_, &QTreeWidget::itemSelectionChanged, this, &EntryCards::on_entry_card_school_selected);
+    controls::on_choice(category_list_, [this] { on_entry_card_category_selected(); });
+    controls::on_choice(school_list_, [this] { on_entry_card_school_selected(); });
     connect(print_button, &QPushButton::clicked, this, &EntryCards::on_print_entry_cards_button_clicked);
 }
 

@@ -47,9 +47,9 @@ EntrySheetList::EntrySheetList(QWidget* page, const SheetControlNames& n, SheetS
     sort_combo = under_label<QComboBox>(page, n.sort_combo, QStringLiteral("6、排序方式"), 8, 520, 240, 22);
 
     // The lists act on the user's choices only: fills from code are blocked.
-    connect(category_list, &QTreeWidget::itemSelectionChanged, this, &EntrySheetList::on_category_selected);
-    connect(item_list, &QTreeWidget::itemSelectionChanged, this, &EntrySheetList::on_item_selected);
-    connect(group_list, &QTreeWidget::itemSelectionChanged, this, &EntrySheetList::on_group_selected);
+    controls::on_choice(category_list, [this] { on_category_selected(); });
+    controls::on_choice(item_list, [this] { on_item_selected(); });
+    controls::on_choice(group_list, [this] { on_group_selected(); });
     connect(school_combo, &QComboBox::activated, this, &EntrySheetList::on_school_selected);
     connect(male_radio, &QRadioButton::clicked, this, &EntrySheetList::on_male_clicked);
     connect(female_radio, &QRadioButton::clicked, this, &EntrySheetList::on_female_clicked);
@@ -69,6 +69,7 @@ void EntrySheetList::enter() {
     *state_.filter_item = {};
     *state_.filter_group_or_school = {};
     *state_.filter_sex = {};
+    chosen_ = {};
     {
         const QSignalBlocker b1(category_list), b2(item_list), b3(group_list);
         category_list->clear();
@@ -93,15 +94,14 @@ db::Condition EntrySheetList::conditions() const {
 }
 
 void EntrySheetList::load() {
-    const QList<QTreeWidgetItem*> groups = group_list->selectedItems();
-    loaded_ = {current_code(category_list),
-               current_code(item_list),
-               *state_.category_name,
-               *state_.item_title,
-               groups.isEmpty() ? QString() : groups.first()->text(1),
-               school_combo->currentText(),
-               *state_.sex_name,
-               sort_combo->currentText()};
+    // The keys are those the conditions were built from: the lists may show
+    // another choice by now (a category chosen again empties the item list,
+    // while the item condition stays in force).
+    loaded_ = chosen_;
+    loaded_.category_name = *state_.category_name;
+    loaded_.item_title = *state_.item_title;
+    loaded_.sex_name = *state_.sex_name;
+    loaded_.sort_text = sort_combo->currentText();
     load_grid_();
 }
 
@@ -122,6 +122,7 @@ void EntrySheetList::on_category_selected() {
     school_combo->clear();
     check_all_sexes();  // the sex condition itself stays
     *state_.filter_category = db::Condition::equals("wq_bmxxb.mxlb", code);
+    chosen_.category_code = code;
     *state_.category_name = selected.first()->text(1);
     const QSignalBlocker blocker(item_list);
     fill_list(item_list, g_db.query(db::Statement(item_query_, {code})), {"mxxm", "xmmc"});
@@ -142,6 +143,8 @@ void EntrySheetList::on_item_selected() {
     *state_.filter_sex = {};
     *state_.sex_name = kAll;
     *state_.filter_item = db::Condition::equals("wq_xsbm.mxxm", item);
+    chosen_.item_code = item;
+    chosen_.group_name = chosen_.school_text = kAll;
     *state_.item_title = item + QStringLiteral("、") + selected.first()->text(1);
 
     const db::Condition entries = db::Condition::all_of({own_unit_condition(), db::Condition::equals("wq_xsbm.lbdm", category),
@@ -176,6 +179,7 @@ void EntrySheetList::on_group_selected() {
     *state_.filter_group_or_school = group_list->indexOfTopLevelItem(row) == 0
                                          ? db::Condition()
                                          : db::Condition::equals("wq_bmxxb.zb", row->text(0).toLongLong());
+    chosen_.group_name = row->text(1);
     load();
 }
 
@@ -184,6 +188,7 @@ void EntrySheetList::on_school_selected() {
     if (index < 0) return;
     *state_.filter_group_or_school =
         index == 0 ? db::Condition() : db::Condition::equals("wq_bmxxb.xx", school_combo->itemText(index));
+    chosen_.school_text = school_combo->itemText(index);
     load();
 }
 

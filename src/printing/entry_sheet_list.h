@@ -98,6 +98,7 @@ private:
     db::Sql item_query_;
     SheetState state_;
     std::function<void()> load_grid_;
+    SheetChoice chosen_;  // the codes and the group and school texts the conditions now hold
     SheetChoice loaded_;
 };
 

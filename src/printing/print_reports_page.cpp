@@ -120,9 +120,8 @@ void PrintReportsPage::build_order_booklet_page() {
 
     connect(booklet_add_notices_button, &QPushButton::clicked, this,
             &PrintReportsPage::on_booklet_add_notices_button_clicked);
-    connect(booklet_category_list, &QTreeWidget::itemSelectionChanged, this,
-            &PrintReportsPage::on_booklet_category_selected);
-    connect(booklet_school_list, &QTreeWidget::itemSelectionChanged, this, &PrintReportsPage::on_booklet_school_selected);
+    controls::on_choice(booklet_category_list, [this] { on_booklet_category_selected(); });
+    controls::on_choice(booklet_school_list, [this] { on_booklet_school_selected(); });
     connect(booklet_add_athletes_button, &QPushButton::clicked, this,
             &PrintReportsPage::on_booklet_add_athletes_button_clicked);
     connect(booklet_clear_button, &QPushButton::clicked, this, &PrintReportsPage::on_booklet_clear_button_clicked);
@@ -169,7 +168,7 @@ void PrintReportsPage::build_checkin_sheet_page() {
     checkin_progress_label = label(p, "标签54", 700, 520, 300, 24, QString());
 
     // A category choice empties the progress text, the grid stays.
-    connect(checkin_sheet->category_list, &QTreeWidget::itemSelectionChanged, this, [this] {
+    controls::on_choice(checkin_sheet->category_list, [this] {
         if (!checkin_sheet->category_list->selectedItems().isEmpty()) checkin_progress_label->clear();
     });
     connect(generate_custom_order_button, &QPushButton::clicked, this,

@@ -78,6 +78,8 @@ DataStatisticsPage::DataStatisticsPage(QWidget* parent) : QWidget(parent) {
 
     auto* sex_box = place<QGroupBox>(box, "性别", 752, 48, 240, 44);
     sex_box->setTitle(QStringLiteral("性别"));
+    // Unnamed, a box inside a box would be read out by the outer box's title.
+    sex_box->setAccessibleName(sex_box->title());
     female_radio_ = place<QRadioButton>(sex_box, "数据统计_单选框1", 8, 18, 60, 20);
     female_radio_->setText(QStringLiteral("女"));
     male_radio_ = place<QRadioButton>(sex_box, "数据统计_单选框2", 80, 18, 60, 20);
@@ -88,6 +90,7 @@ DataStatisticsPage::DataStatisticsPage(QWidget* parent) : QWidget(parent) {
 
     auto* checkin_box = place<QGroupBox>(box, "报到否", 752, 96, 240, 44);
     checkin_box->setTitle(QStringLiteral("报到否"));
+    checkin_box->setAccessibleName(checkin_box->title());
     absent_radio_ = place<QRadioButton>(checkin_box, "数据统计_单选框4", 8, 18, 70, 20);
     absent_radio_->setText(QStringLiteral("未报到"));
     present_radio_ = place<QRadioButton>(checkin_box, "数据统计_单选框5", 80, 18, 70, 20);
@@ -106,17 +109,15 @@ DataStatisticsPage::DataStatisticsPage(QWidget* parent) : QWidget(parent) {
     for (int c = 0; c < int(kSchoolListWidths.size()); ++c) school_list_->setColumnWidth(c, kSchoolListWidths[c]);
     school_list_->setColumnHidden(kSchoolAccountColumn, true);
 
-    entry_grid_ = compact_grid(box, "DataStatsEntryGrid", 8, 360, 984, 198);
+    entry_grid_ = grid<Grid>(box, "DataStatsEntryGrid", 8, 360, 984, 198);
     entry_grid_->setAccessibleName(QStringLiteral("学生报名"));
     entry_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    connect(category_list_, &QTreeWidget::itemSelectionChanged, this,
-            &DataStatisticsPage::on_data_stats_category_selected);
-    connect(item_list_, &QTreeWidget::itemSelectionChanged, this, &DataStatisticsPage::on_data_stats_item_selected);
-    connect(group_list_, &QTreeWidget::itemSelectionChanged, this, &DataStatisticsPage::on_data_stats_group_selected);
+    controls::on_choice(category_list_, [this] { on_data_stats_category_selected(); });
+    controls::on_choice(item_list_, [this] { on_data_stats_item_selected(); });
+    controls::on_choice(group_list_, [this] { on_data_stats_group_selected(); });
     connect(unit_combo_, &QComboBox::activated, this, &DataStatisticsPage::on_data_stats_unit_selected);
-    connect(school_list_, &QTreeWidget::itemSelectionChanged, this,
-            &DataStatisticsPage::on_data_stats_school_selected);
+    controls::on_choice(school_list_, [this] { on_data_stats_school_selected(); });
     for (QRadioButton* r : {female_radio_, male_radio_, any_sex_radio_})
         connect(r, &QRadioButton::toggled, this, [this, r] { on_data_stats_sex_clicked(r); });
     for (QRadioButton* r : {absent_radio_, present_radio_, any_checkin_radio_})

@@ -96,9 +96,9 @@ ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
     label(this, QString(), 256, 2, 200, 20, QStringLiteral("成绩管理"));
     results_tab = place<QTabWidget>(this, QStringLiteral("高级选择夹5"), 256, 24, 760, 496);
     individual_page = tab_page(results_tab, "IndividualResultsPage", QStringLiteral("个人成绩"));
-    individual_grid = compact_grid(individual_page, "IndividualResultsGrid", 4, 4, 746, 458);
+    individual_grid = grid<Grid>(individual_page, "IndividualResultsGrid", 4, 4, 746, 458);
     team_page = tab_page(results_tab, "TeamResultsPage", QStringLiteral("团体成绩"));
-    team_grid = compact_grid(team_page, "TeamResultsGrid", 4, 4, 746, 458);
+    team_grid = grid<Grid>(team_page, "TeamResultsGrid", 4, 4, 746, 458);
     freeze_panes(individual_grid, 1, 4);
     freeze_panes(team_grid, 1, 0);
 
@@ -128,9 +128,9 @@ ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
 
     // Selection, not the current row: a list that gets the focus makes its
     // first row current without anyone choosing it.
-    connect(category_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_category_selected(); });
-    connect(item_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_item_selected(); });
-    connect(group_list, &QTreeWidget::itemSelectionChanged, this, [this] { on_statistics_group_selected(); });
+    controls::on_choice(category_list, [this] { on_statistics_category_selected(); });
+    controls::on_choice(item_list, [this] { on_statistics_item_selected(); });
+    controls::on_choice(group_list, [this] { on_statistics_group_selected(); });
     connect(unit_combo, &QComboBox::activated, this, &ScoreStatisticsPage::on_statistics_unit_selected);
     connect(school_combo, &QComboBox::activated, this, &ScoreStatisticsPage::on_statistics_school_selected);
     connect(male_radio, &QRadioButton::clicked, this, &ScoreStatisticsPage::on_statistics_male_radio_clicked);

@@ -221,8 +221,7 @@ RegistrationPage::RegistrationPage(QWidget* parent)
     delete_form_button->setEnabled(false);
     set_entry_buttons_enabled(false);
 
-    connect(category_list, &QTreeWidget::itemSelectionChanged, this,
-            &RegistrationPage::on_registration_category_selected);
+    controls::on_choice(category_list, [this] { on_registration_category_selected(); });
     connect(unit_notice_button, &QPushButton::clicked, this, &RegistrationPage::on_unit_notice_clicked);
     connect(prev_page_button, &QPushButton::clicked, this, &RegistrationPage::on_registration_prev_page_clicked);
     connect(next_page_button, &QPushButton::clicked, this, &RegistrationPage::on_registration_next_page_clicked);

@@ -98,6 +98,7 @@ CheckInReviewPage::CheckInReviewPage(QWidget* parent) : QWidget(parent), print_s
     // Right: the registration form.
     form_box = place<QGroupBox>(g, "分组框10", 256, 14, 752, 262);
     form_box->setTitle(QStringLiteral("2.填写报名信息"));
+    form_box->setAccessibleName(form_box->title());
     QWidget* f = form_box;
     school_edit = text_box(f, "编辑框46", QStringLiteral("参赛单位"), 8, 20, 64, 290);
     address_edit = text_box(f, "编辑框44", QStringLiteral("通讯地址"), 380, 20, 64, 300);
@@ -192,7 +193,7 @@ CheckInReviewPage::CheckInReviewPage(QWidget* parent) : QWidget(parent), print_s
 
     connect(hosted_category_combo, &QComboBox::activated, this, &CheckInReviewPage::on_hosted_category_selected);
     connect(school_combo, &QComboBox::activated, this, &CheckInReviewPage::on_review_school_selected);
-    connect(category_list, &QTreeWidget::currentItemChanged, this, &CheckInReviewPage::on_review_category_selected);
+    controls::on_choice(category_list, [this] { on_review_category_selected(); });
     connect(prev_page_button, &QPushButton::clicked, this, &CheckInReviewPage::on_review_previous_page_clicked);
     connect(next_page_button, &QPushButton::clicked, this, &CheckInReviewPage::on_review_next_page_clicked);
     connect(page_box, &QLineEdit::returnPressed, this, [this] { on_review_page_number_key_pressed(Qt::Key_Return); });

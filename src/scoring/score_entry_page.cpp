@@ -95,9 +95,9 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : QWidget(parent) {
 
     // The lists act on the user's selection only: every fill from code runs
     // under a signal blocker.
-    connect(category_list, &QTreeWidget::itemSelectionChanged, this, &ScoreEntryPage::on_score_entry_category_selected);
-    connect(item_list, &QTreeWidget::itemSelectionChanged, this, &ScoreEntryPage::on_score_entry_item_selected);
-    connect(group_list, &QTreeWidget::itemSelectionChanged, this, &ScoreEntryPage::on_score_entry_group_selected);
+    controls::on_choice(category_list, [this] { on_score_entry_category_selected(); });
+    controls::on_choice(item_list, [this] { on_score_entry_item_selected(); });
+    controls::on_choice(group_list, [this] { on_score_entry_group_selected(); });
     connect(school_combo, &QComboBox::activated, this, &ScoreEntryPage::on_score_entry_school_selected);
     // activated fires again when the user picks the entry already shown, so
     // that a second choice of the custom order checks again.

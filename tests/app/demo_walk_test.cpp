@@ -11,7 +11,13 @@
 #include <QFile>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -208,3 +214,32 @@ TEST_F(DemoWalkTest, TheFirstStepsOfEachDemoAccountShowRows) {
 }
 
 }  // namespace
+
+// A screen reader names each control by its own caption: a control without
+// a name of its own would be read out by the title of the box around it.
+TEST_F(DemoWalkTest, NoControlIsNamedByTheBoxAroundIt) {
+    const char* accounts[][2] = {{"admin", "admin123"}, {"xuexiao1", "demo123"}};
+    const int types[] = {2, 0};
+    for (int a = 0; a < 2; ++a) {
+        restart();
+        auto w = walk(accounts[a][0], accounts[a][1], types[a]);
+        QStringList named_by_box;
+        for (QWidget* control : w->findChildren<QWidget*>()) {
+            const bool input = qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                               qobject_cast<QAbstractItemView*>(control) || qobject_cast<QGroupBox*>(control) ||
+                               qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QTextEdit*>(control) ||
+                               qobject_cast<QPlainTextEdit*>(control);
+            if (!input || (control->focusPolicy() == Qt::NoFocus && !qobject_cast<QGroupBox*>(control))) continue;
+            if (qobject_cast<QComboBox*>(control->parentWidget()) || qobject_cast<QAbstractSpinBox*>(control->parentWidget()))
+                continue;  // a combo's or a date box's own inner line edit
+            QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
+            const QString name = access ? access->text(QAccessible::Name) : QString();
+            for (QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+                if (auto* box = qobject_cast<QGroupBox*>(up); box && !box->title().isEmpty() && name == box->title()) {
+                    named_by_box << control->objectName() + "=" + name;
+                    break;
+                }
+        }
+        EXPECT_EQ(named_by_box.join("; ").toStdString(), "") << accounts[a][0];
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace catalogue_testing;
@@ -370,3 +371,28 @@ TEST_F(UnitPicker, OkReplacesTheFormsVenueListAndCancelKeepsIt) {
 }
 
 }  // namespace
+
+// A right click is no choice: neither in the empty space below the rows nor
+// on another row does it change the chosen category or the item half.
+TEST_F(CategoryForm, ARightClickKeepsTheChosenCategoryAndItsItems) {
+    category("A", u("少儿"));
+    category("B");
+    item("A", "A1");
+    open_page();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(click_row_with(page->category_list, "A"));
+    ASSERT_EQ(column_texts(page->item_list, 2), QStringList({"A1"}));
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0)
+            right_click_below_rows(page->category_list);
+        else
+            click_row(page->category_list, 1, Qt::RightButton);
+        ASSERT_EQ(page->category_list->selectedItems().size(), 1);
+        EXPECT_EQ(page->category_list->selectedItems()[0]->text(0), "A");
+        EXPECT_EQ(column_texts(page->item_list, 2), QStringList({"A1"}));
+        EXPECT_EQ(page->item_category_code_box->text(), "A");
+    }
+    // what the right click is for: a new category's form
+    EXPECT_TRUE(page->category_code_box->text().isEmpty());
+    EXPECT_TRUE(page->venue_list->topLevelItemCount() == 0);
+}

@@ -4,6 +4,7 @@
 #include "platform/ui/stored_text_edit.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -288,5 +289,31 @@ TEST_F(DesignatedUnitsTest, WithTheServerGoneOnlyTheModifySaysItFailed) {
     page->enter_page();
     EXPECT_EQ(page->unit_list->count(), 0);
     EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(unit_count(), 1);
+}
+
+// After a delete the reloaded list has no unit chosen, whatever the focus
+// does: the next 删除 asks nothing and deletes nothing.
+TEST_F(DesignatedUnitsTest, AfterADeleteNoUnitIsChosenAndDeleteAgainDoesNothing) {
+    unit(u("待删单位"), "");
+    unit(u("待改单位"), "");
+    page->enter_page();
+    page->resize(1024, 620);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(click_row(page->unit_list, int(row_texts(page->unit_list).indexOf(u("待删单位")))));
+    EXPECT_EQ(page->name_edit->text(), u("待删单位"));
+    click(page->delete_button);
+    EXPECT_EQ(seams.questions.value(0), u("是否真的将‘待删单位’删除吗？"));
+    EXPECT_EQ(seams.last_message(), u("删除成功"));
+    EXPECT_EQ(row_texts(page->unit_list), QStringList({u("待改单位")}));
+
+    page->unit_list->setFocus(Qt::TabFocusReason);
+    page->delete_button->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(page->unit_list->currentItem(), nullptr);
+    EXPECT_TRUE(page->name_edit->text().isEmpty());
+    EXPECT_FALSE(page->name_edit->isReadOnly());
+    click(page->delete_button);
+    EXPECT_EQ(seams.questions.size(), 1);
     EXPECT_EQ(unit_count(), 1);
 }

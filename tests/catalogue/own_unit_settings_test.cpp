@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace app_testing;
@@ -237,4 +238,34 @@ TEST_F(OwnUnitSettingsTest, WithoutAVenueRowOrAReadableOneOnlyTheUnitIsSaved) {
     box->load_own_designated_unit_settings();
     click(box->save_button);
     EXPECT_EQ(seams.last_message(), u("请选择需要修改的竞赛类别！"));
+}
+
+// Choosing on the unit's own page and then turning to the participant page
+// leaves that page reset until a category is chosen there: turning the page
+// and the focus it moves choose nothing.
+TEST_F(OwnUnitSettingsTest, TurningToTheParticipantPageChoosesNoCategoryThere) {
+    venue("A", "N", "Y", u("A的公告"), QDateTime(QDate(2026, 5, 1), QTime(8, 30)));
+    form("host", "A", u("主办校"), 1, 2, kUnit);
+    open_page(kUnit);
+    page->resize(1016, 700);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    box->tabs->setCurrentIndex(0);
+    ASSERT_TRUE(click_row_with(box->own.categories, "A"));
+    EXPECT_EQ(box->own.notice->toPlainText(), u("A的公告"));
+
+    box->tabs->setCurrentIndex(1);
+    box->chosen.categories->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box->chosen.categories->currentItem(), nullptr);
+    EXPECT_EQ(box->chosen.name->text(), "");
+    EXPECT_EQ(box->chosen.notice->toPlainText(), "");
+    EXPECT_EQ(box->chosen.contest_date->dateTime(), QDateTime(QDate(1900, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(box->chosen.schools->rowCount(), 1);
+
+    // the user's choice there, and a click on it again
+    ASSERT_TRUE(click_row_with(box->chosen.categories, "A"));
+    EXPECT_EQ(box->chosen.name->text(), kUnit);
+    box->chosen.name->clear();
+    ASSERT_TRUE(click_row_with(box->chosen.categories, "A"));
+    EXPECT_EQ(box->chosen.name->text(), kUnit);
 }

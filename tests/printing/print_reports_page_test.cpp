@@ -3,6 +3,7 @@
 // with its filters, sort orders and custom order.
 #include "print_reports_fixture.h"
 
+#include "printing/checkin_sheet_print.h"
 #include "printing/order_booklet.h"
 
 #include <QApplication>
@@ -519,3 +520,38 @@ TEST_F(PrintReportsPageTest, ASaveThatTheServerRefusesStoresNothing) {
 }
 
 }  // namespace
+
+// Choosing the category again empties the item list while the item's
+// condition stays: a reload by sort or sex still lists that item, and its
+// save and print take the keys the grid was loaded with.
+TEST_F(PrintReportsPageTest, AfterTheCategoryIsChosenAgainReloadsKeepTheLoadedItemsKeys) {
+    schools();
+    open_checkin_item();
+    click(sheet().male_radio);
+    ASSERT_TRUE(pick(sheet().category_list, "B"));
+    ASSERT_TRUE(pick(sheet().category_list, "A"));
+    EXPECT_TRUE(sheet().item_list->selectedItems().isEmpty());
+    const struct {
+        const char* how;
+        std::function<void()> reload;
+    } reloads[] = {{"sort", [&] { choose(sheet().sort_combo, 1); }},
+                   {"sex", [&] {
+                        click(sheet().all_sexes_radio);
+                        click(sheet().male_radio);
+                    }}};
+    int position = 100;
+    for (const auto& r : reloads) {
+        SCOPED_TRACE(r.how);
+        r.reload();
+        ASSERT_EQ(column(1), QStringList({"1001", "2001"}));  // A/I1's boys
+        EXPECT_EQ(sheet().loaded().category_code, "A");
+        EXPECT_EQ(sheet().loaded().item_code, "I1");
+        EXPECT_TRUE(printing::checkin_sheet_footer(sheet().loaded()).contains(u("2、项目码（I1）")));
+        controls::cell_at(page->checkin_grid, 1, 8)->setText(QString::number(position));
+        seams.messages.clear();
+        click(page->save_custom_order_button);
+        EXPECT_EQ(seams.message_texts(), QStringList({kSaved}));
+        EXPECT_EQ(user4("s1", "1001"), position);
+        position += 100;
+    }
+}

@@ -5,7 +5,10 @@
 #include "export/excel_export.h"
 #include "xlrd_json.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -495,3 +498,17 @@ TEST_F(DemoDataStatistics, TwoSchoolsAtTwoUnitsWithTheirEntries) {
 }
 
 }  // namespace
+
+// A screen reader names each box and each radio by its own caption, not by
+// the caption of the box around it.
+TEST_F(DataStatisticsPageTest, BoxesAndRadiosAreNamedByTheirOwnCaptions) {
+    DataStatisticsPage& p = open_page();
+    auto name_of = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    for (QGroupBox* box : p.findChildren<QGroupBox*>()) EXPECT_EQ(name_of(box), box->title()) << box->title().toStdString();
+    for (QRadioButton* r : p.findChildren<QRadioButton*>()) EXPECT_EQ(name_of(r), r->text()) << r->text().toStdString();
+    EXPECT_EQ(name_of(p.findChild<QGroupBox*>(u("性别"))), u("性别"));
+    EXPECT_EQ(name_of(p.findChild<QGroupBox*>(u("报到否"))), u("报到否"));
+}

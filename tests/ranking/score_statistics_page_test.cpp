@@ -6,6 +6,7 @@
 #include "ranking/score_statistics_page.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -307,7 +308,7 @@ TEST_F(ScoreStatisticsChoicesTest, AListThatOnlyGetsTheFocusChoosesNothing) {
     const quint64 before = g_db.statement_count();
     page->category_list->setFocus();
     process_events();
-    ASSERT_NE(page->category_list->currentItem(), nullptr);  // the view's own current row
+    EXPECT_EQ(page->category_list->currentItem(), nullptr);  // not even a current row
     EXPECT_EQ(g_db.statement_count(), before);
     EXPECT_EQ(page->item_list->topLevelItemCount(), 0);
 }
@@ -696,4 +697,30 @@ TEST_F(ClearingTest, DeletingTheShownScoresFollowsThePagesOwnChoices) {
         // Choosing the item again lists what the conditions left out.
         choose_row(page->item_list, "X1");
     }
+}
+
+// Clicking the item that is still chosen chooses it again: after the shown
+// scores are deleted it lists what the deletion left. A right click or the
+// focus does not.
+TEST_F(ScoreStatisticsChoicesTest, AClickOnTheChosenItemListsItsRecordsAgain) {
+    page->enter_page();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(click_row_with(page->category_list, "A"));
+    ASSERT_TRUE(click_row_with(page->item_list, "X1"));
+    ASSERT_EQ(column(page->individual_grid, 1), (QStringList{"p2", "p1", "p3"}));
+    click(page->male_radio);
+    ASSERT_EQ(column(page->individual_grid, 1), (QStringList{"p1", "p3"}));
+    click(page->delete_all_shown_button);
+    ASSERT_EQ(seams.last_message(), u("删除成功！"));
+    EXPECT_EQ(page->individual_grid->rowCount(), 1);
+
+    EXPECT_TRUE(click_row_with(page->item_list, "X1"));
+    EXPECT_EQ(column(page->individual_grid, 1), QStringList{"p2"});
+    page->individual_grid->setRowCount(1);
+    click_row(page->item_list, 0, Qt::RightButton);
+    page->category_list->setFocus(Qt::TabFocusReason);
+    page->item_list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(page->individual_grid->rowCount(), 1);
+    QTest::keyClick(page->item_list, Qt::Key_Space);
+    EXPECT_EQ(column(page->individual_grid, 1), QStringList{"p2"});
 }

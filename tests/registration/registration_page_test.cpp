@@ -5,6 +5,8 @@
 #include "registration/registration_period.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTest>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -646,3 +648,22 @@ TEST_F(RegistrationPageTest, WithTheServerGoneEveryOperationStaysSilentAndNothin
 }
 
 }  // namespace
+
+// Shown on screen, the entry grid's narrow columns keep their widths: Qt
+// would widen every column to its style's minimum section size.
+TEST_F(RegistrationPageTest, NarrowColumnsShowAtTheirOwnWidths) {
+    category("M");
+    item("M", "M1", 3, "Y", "N");
+    item("M", "M2", 2);
+    form("M", 1);
+    RegistrationPage* page = open_page();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    choose_category(page);
+    ASSERT_EQ(header(page->entry_grid).value(7), "M1");
+    const struct {
+        int column, width;
+    } widths[] = {{0, 35}, {3, 40}, {6, 50}, {7, 30}, {8, 40}};
+    for (const auto& w : widths)
+        EXPECT_EQ(page->entry_grid->horizontalHeader()->sectionSize(w.column), w.width) << w.column;
+}

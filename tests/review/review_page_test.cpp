@@ -9,6 +9,7 @@
 #include "registration/registration_info_window.h"
 
 #include <QCheckBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -577,3 +578,32 @@ TEST_F(ReviewPageTest, AFormDeletedElsewhereGetsNoParticipantFromTheDialog) {
 }
 
 }  // namespace
+
+// Leaving the page and coming back gives the category list the focus; that
+// chooses nothing: the next page is refused for want of a category, and the
+// registration state shared with the registration page stays as it was.
+TEST_F(ReviewPageTest, ATabRoundTripChoosesNoCategoryForTheNextSchool) {
+    CheckInReviewPage* page = one_school(45);
+    form("s2", "M", 1, 0);
+    ASSERT_EQ(page->page_count_box->text(), "3");
+    choose(page->hosted_category_combo, 0);
+    const int s2 = int(combo_texts(page->school_combo).indexOf(u("s2学校")));
+    ASSERT_GE(s2, 0) << combo_texts(page->school_combo).join(",").toStdString();
+    choose(page->school_combo, s2);
+    ASSERT_EQ(page->category_list->topLevelItemCount(), 1);
+    const QDateTime start_before = g_registration_context.g_category_reg_start;
+    const auto columns_before = g_registration_context.item_columns.size();
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->main_tab->setCurrentIndex(MainWindow::kNoticesPage);
+    window->main_tab->setCurrentIndex(MainWindow::kCheckInReviewPage);
+    page->category_list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(page->category_list->currentItem(), nullptr);
+    EXPECT_EQ(page->page_count_box->text(), "3");
+    EXPECT_EQ(g_registration_context.g_category_reg_start, start_before);
+    EXPECT_EQ(g_registration_context.item_columns.size(), columns_before);
+    seams.messages.clear();
+    click(page->next_page_button);
+    EXPECT_EQ(seams.last_message(), u("请选择模型类别！"));
+}

@@ -7,7 +7,9 @@
 #include "scoring/score_edit_dialog.h"
 #include "scoring/team_score_edit_dialog.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -250,3 +252,15 @@ TEST_F(TeamScoreEditDialogTest, FailedSavesAreSilentAndKeepTheDialogOpen) {
 }
 
 }  // namespace
+
+// Shown on screen, the grid's narrow columns keep their widths (性别 35).
+TEST_F(ScoreEditDialogsTest, NarrowColumnsShowAtTheirOwnWidths) {
+    g_db.connect(*settings_);
+    ScoreEditDialog d(key("P1"), u("张三"));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QTableWidget* g = find<QTableWidget>(&d, "ScoreEditGrid");
+    const int widths[] = {40, 100, 60, 35, 180, 40, 55, 55, 40, 80, 40};
+    ASSERT_EQ(g->columnCount(), 11);
+    for (int c = 0; c < 11; ++c) EXPECT_EQ(g->horizontalHeader()->sectionSize(c), widths[c]) << c;
+}

@@ -6,7 +6,9 @@
 #include "model/code_tables.h"
 #include "platform/ui/grid_cells.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -373,3 +375,15 @@ TEST_F(ScoreEntryPageTest, DoubleClickReachesTheCompetitionOpenerAndOpensNoEdito
 }
 
 }  // namespace
+
+// Shown on screen, the grid's narrow columns keep their widths (性别 35).
+TEST_F(ScoreEntryPageTest, NarrowColumnsShowAtTheirOwnWidths) {
+    form("s_unit", u("第一实验小学"), kUnit, 1);
+    entry("s_unit", "U1", u("甲"), u("男"), 1);
+    open_item();
+    page->resize(1024, 600);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    const int widths[] = {40, 100, 60, 35, 180, 40, 55};
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(page->grid->horizontalHeader()->sectionSize(c), widths[c]) << c;
+}

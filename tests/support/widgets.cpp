@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -73,6 +74,50 @@ QStringList combo_texts(QComboBox* combo) {
     QStringList out;
     for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
     return out;
+}
+
+namespace {
+
+bool click_at(QAbstractItemView* view, const QModelIndex& index, Qt::MouseButton button) {
+    if (!view || !index.isValid()) return false;
+    view->scrollTo(index);
+    const QRect rect = view->visualRect(index);
+    if (!rect.isValid() || !view->viewport()->rect().contains(rect.center())) {
+        ADD_FAILURE() << "row out of sight";
+        return false;
+    }
+    QTest::mouseClick(view->viewport(), button, {}, rect.center());
+    return true;
+}
+
+}  // namespace
+
+bool click_row(QTreeWidget* list, int row, Qt::MouseButton button) {
+    return list && click_at(list, list->model()->index(row, 0), button);
+}
+
+bool click_row(QListWidget* list, int row, Qt::MouseButton button) {
+    return list && click_at(list, list->model()->index(row, 0), button);
+}
+
+bool click_cell(QTableView* grid, int row, int column) {
+    return grid && click_at(grid, grid->model()->index(row, column), Qt::LeftButton);
+}
+
+bool click_row_with(QTreeWidget* list, const QString& text, int column) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(column) == text) return click_row(list, i);
+    return false;
+}
+
+void right_click_below_rows(QTreeWidget* list) {
+    const int n = list->topLevelItemCount();
+    const int bottom = n == 0 ? 0 : list->visualItemRect(list->topLevelItem(n - 1)).bottom();
+    const QPoint at(10, bottom + 10);
+    EXPECT_FALSE(list->indexAt(at).isValid());
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &menu);
 }
 
 bool pick(QTreeWidget* list, const QString& text, int column) {

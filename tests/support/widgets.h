@@ -45,6 +45,17 @@ QStringList combo_texts(QComboBox* combo);
 // A user's choice of the first top-level row whose column holds the text;
 // false when there is none.
 bool pick(QTreeWidget* list, const QString& text, int column = 0);
+// A user's left click (or other button) on a top-level row of a shown list
+// or on a grid's cell, in the middle of its rectangle; false when there is
+// no such row or it cannot be seen.
+bool click_row(QTreeWidget* list, int row, Qt::MouseButton button = Qt::LeftButton);
+bool click_row(QListWidget* list, int row, Qt::MouseButton button = Qt::LeftButton);
+bool click_cell(QTableView* grid, int row, int column);
+// A user's left click on the first top-level row whose column holds the text.
+bool click_row_with(QTreeWidget* list, const QString& text, int column = 0);
+// A right click in the empty space below a shown list's rows, with the
+// context menu event that follows it.
+void right_click_below_rows(QTreeWidget* list);
 // Lets queued events (timers at 0, queued calls) run.
 void process_events();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/choice.h"
 #include "platform/ui/fill.h"
 #include "platform/ui/grid.h"
 
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 
 // Building windows and pages the way the program lays them out: every control
 // at a fixed position, carrying its control name as its object name, so that
@@ -31,6 +33,8 @@ W* place(QWidget* parent, const QString& name, int x, int y, int w, int h) {
     auto* widget = new W(parent);
     widget->setObjectName(name);
     widget->setGeometry(x, y, w, h);
+    // Lists and grids: only the user makes a row current.
+    if constexpr (std::is_base_of_v<QAbstractItemView, W>) guard_choice(widget);
     return widget;
 }
 
@@ -47,6 +51,8 @@ inline QTreeWidget* report_style(QTreeWidget* v, const QStringList& headers) {
     v->setColumnCount(int(headers.size()));
     v->setHeaderLabels(headers);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Columns take the widths the program gives them, narrow ones included.
+    v->header()->setMinimumSectionSize(0);
     return v;
 }
 
@@ -74,12 +80,19 @@ W* after_label(QWidget* parent, const QString& name, const QString& caption, int
     return widget;
 }
 
-// A grid whose row 0 is its header row, as every grid of the program keeps it.
-inline QTableWidget* grid(QWidget* parent, const QString& name, int x, int y, int w, int h) {
-    auto* g = place<QTableWidget>(parent, name, x, y, w, h);
+// A grid whose row 0 is its header row, as every grid of the program keeps it:
+// an item grid, or (grid<Grid>) the compact grid for a category's entries or
+// records.
+template <typename G = QTableWidget>
+G* grid(QWidget* parent, const QString& name, int x, int y, int w, int h) {
+    auto* g = place<G>(parent, name, x, y, w, h);
     g->setRowCount(1);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
+    // Columns and rows take the sizes the program gives them, narrow ones
+    // included; Qt would widen every column to its style's minimum.
+    g->horizontalHeader()->setMinimumSectionSize(0);
+    g->verticalHeader()->setMinimumSectionSize(0);
     return g;
 }
 
@@ -113,7 +126,9 @@ inline QWidget* tab_page(QTabWidget* tab, const QString& name, const QString& ca
 }
 
 // Empties a grid and cuts it back to its single header row.
-inline void clear_grid(QTableWidget* g) {
+template <typename G>
+void clear_grid(G* g) {
+    clear_choice(g);
     g->clear();
     g->setRowCount(1);
 }

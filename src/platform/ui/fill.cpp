@@ -1,5 +1,7 @@
 #include "platform/ui/fill.h"
 
+#include "platform/ui/choice.h"
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QTableWidget>
@@ -28,9 +30,11 @@ void add_rows(QTreeWidget* list, const db::Rows& rows, const QStringList& column
 }
 
 void fill_list(QTreeWidget* list, const db::Rows& rows, const QStringList& columns, const QStringList& first_row) {
+    clear_choice(list);
     list->clear();
     if (!first_row.isEmpty()) new QTreeWidgetItem(list, first_row);
     add_rows(list, rows, columns);
+    clear_choice(list);
 }
 
 void fill_combo(QComboBox* combo, const db::Rows& rows, const QStringList& columns, const QString& separator,
@@ -42,9 +46,11 @@ void fill_combo(QComboBox* combo, const db::Rows& rows, const QStringList& colum
 
 void fill_list(QListWidget* list, const db::Rows& rows, const QStringList& columns, const QString& separator,
                const QString& first_entry) {
+    clear_choice(list);
     list->clear();
     if (!first_entry.isEmpty()) list->addItem(first_entry);
     for (const db::Row& row : rows) list->addItem(joined(row, columns, separator));
+    clear_choice(list);
 }
 
 void set_grid_header(QTableWidget* grid, const QStringList& captions) {
@@ -54,6 +60,8 @@ void set_grid_header(QTableWidget* grid, const QStringList& captions) {
 }
 
 void fill_grid(QTableWidget* grid, const db::Rows& rows, const QStringList& columns, const CellFormat& format) {
+    // Before the rows go: Qt would move a current cell in them to row 0.
+    clear_choice(grid);
     grid->setRowCount(1);
     if (grid->columnCount() < columns.size()) grid->setColumnCount(int(columns.size()));
     grid->setRowCount(rows.row_count() + 1);

@@ -16,7 +16,8 @@ class QTreeWidgetItem;
 
 // Filling lists, combos and grids from result rows by column names. Each
 // fill empties the control first; a failed statement leaves it empty (or
-// holding only its first entry).
+// holding only its first entry). A filled list or grid has no current row
+// and no selection: the user has chosen nothing in it yet.
 namespace controls {
 
 // One row per result row in a report-style list, its cells the named

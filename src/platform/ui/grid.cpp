@@ -1,5 +1,7 @@
 #include "platform/ui/grid.h"
 
+#include "platform/ui/choice.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 
@@ -342,6 +344,8 @@ int Grid::currentColumn() const { return currentIndex().column(); }
 void Grid::setCurrentCell(int row, int column) { setCurrentIndex(model_->index(row, column)); }
 
 void fill_grid(Grid* grid, const db::Rows& rows, const QStringList& columns, const GridCellFormat& format) {
+    // Before the rows go: Qt would move a current cell in them to row 0.
+    clear_choice(grid);
     grid->setRowCount(1);
     if (grid->columnCount() < columns.size()) grid->setColumnCount(int(columns.size()));
     grid->store()->fill(rows, columns, format);
@@ -351,21 +355,6 @@ void set_grid_header(Grid* grid, const QStringList& captions) {
     if (grid->rowCount() < 1) grid->setRowCount(1);
     grid->setColumnCount(int(captions.size()));
     for (int c = 0; c < captions.size(); ++c) grid->store()->replace(0, c, captions[c]);
-}
-
-void clear_grid(Grid* grid) {
-    grid->clear();
-    grid->setRowCount(1);
-}
-
-Grid* compact_grid(QWidget* parent, const QString& name, int x, int y, int w, int h) {
-    auto* g = new Grid(parent);
-    g->setObjectName(name);
-    g->setGeometry(x, y, w, h);
-    g->setRowCount(1);
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    return g;
 }
 
 }  // namespace controls

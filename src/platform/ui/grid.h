@@ -92,7 +92,8 @@ private:
 // here.
 using GridCellFormat = std::function<void(const db::Row& row, int column, const GridCell& cell)>;
 
-// Cuts the grid to its header row, then writes one grid row per result row
+// Cuts the grid to its header row (leaving it with no current cell and no
+// selection, as every fill does), then writes one grid row per result row
 // (rows 1 to n), column i the text of columns[i]; an empty name leaves its
 // column empty. Without a header the grid takes columns.size() columns. The
 // rows are announced once, as one insertion.
@@ -100,12 +101,5 @@ void fill_grid(Grid* grid, const db::Rows& rows, const QStringList& columns, con
 
 // Writes the header row (row 0) of a grid and sets its column count.
 void set_grid_header(Grid* grid, const QStringList& captions);
-
-// Empties a grid and cuts it back to its single header row.
-void clear_grid(Grid* grid);
-
-// The grid at a fixed position with its object name and its header row, as
-// controls::grid makes the item-based one.
-Grid* compact_grid(QWidget* parent, const QString& name, int x, int y, int w, int h);
 
 }  // namespace controls

@@ -1,5 +1,6 @@
 #include "platform/ui/grid_cells.h"
 
+#include "platform/ui/choice.h"
 #include "platform/ui/grid.h"
 
 #include <QEvent>
@@ -36,6 +37,8 @@ public:
         setStyleSheet(QStringLiteral("QTableView { border: none; }"));
         // The current cell is shared: it must not scroll a pane off its edge.
         setAutoScroll(false);
+        // Only a left press on a frozen cell chooses, as on the grid.
+        guard_choice(this);
         // A double-click on a frozen cell is a double-click on the grid.
         connect(this, &QAbstractItemView::doubleClicked, grid, [grid](const QModelIndex& i) { emit grid->doubleClicked(i); });
         connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,

@@ -78,6 +78,14 @@ TEST(GridCells, HiddenColumnAndFrozenPanes) {
     emit left->doubleClicked(grid.model()->index(60, 1));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 60);
+    // a right press on a frozen cell moves the current cell nowhere; a left one chooses it
+    const QPoint on_left(5, left->height() / 2);
+    const QModelIndex pressed = left->indexAt(on_left);
+    ASSERT_TRUE(pressed.isValid());
+    QTest::mouseClick(left->viewport(), Qt::RightButton, {}, on_left);
+    EXPECT_EQ(grid.currentRow(), 180);
+    QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, on_left);
+    EXPECT_EQ(grid.currentRow(), pressed.row());
     // a second call changes the counts, it adds no panes
     controls::freeze_panes(&grid, 0, 0);
     EXPECT_EQ(grid.findChildren<QTableView*>().size(), 3);

@@ -81,8 +81,15 @@ TEST(Grid, FillsRowsUnderItsHeaderAndShowsTheirStatesThroughItsModel) {
     EXPECT_FALSE(grid.item(0, 4));
     EXPECT_EQ(grid.item(6, 0)->text(), "");
 
-    // A refill replaces the rows and their states; the header stays.
+    // A refill replaces the rows and their states; the header stays, and
+    // nothing is chosen in the new rows (which the grid tells once).
+    grid.setCurrentCell(4, 1);
+    QSignalSpy moved(&grid, &Grid::currentCellChanged);
     fill(grid, entries(2));
+    EXPECT_EQ(grid.currentRow(), -1);
+    EXPECT_TRUE(grid.selectionModel()->selectedIndexes().isEmpty());
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.first().value(0).toInt(), -1);
     ASSERT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(row_texts(grid, 2), (QStringList{"2", "p1", "张1", "初中"}));
     EXPECT_EQ(grid.item(2, 2)->background(), QBrush());
