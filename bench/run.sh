@@ -9,6 +9,7 @@ trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
 "$top/build/bench/bench_db_session" "$dir/mysqld.sock" "${ROWS:-20000}"
 "$top/build/bench/bench_seed" "$dir/mysqld.sock"
 "$top/build/bench/bench_score_statistics" "$dir/mysqld.sock" "${DELAY_MS:-20}"
+"$top/build/bench/bench_score_statistics" "$dir/mysqld.sock" "${DELAY_MS:-20}" 100000 20000
 "$top/build/bench/bench_registration" "$dir/mysqld.sock"
 "$top/build/bench/bench_review" "$dir/mysqld.sock"
 "$top/build/bench/bench_item_management" "$dir/mysqld.sock"
@@ -20,6 +21,7 @@ trap '"$top/scripts/private-mariadb.sh" stop "$dir"' EXIT
 "$top/build/bench/bench_jet" "${JET_ROWS:-10000}"
 "$top/build/bench/bench_access_export" "$dir/mysqld.sock"
 "$top/build/bench/bench_data_statistics" "$dir/mysqld.sock" "${DELAY_MS:-20}"
+"$top/build/bench/bench_data_statistics" "$dir/mysqld.sock" "${DELAY_MS:-20}" 100000
 "$top/build/bench/bench_award_lists" "$dir/mysqld.sock"
 "$top/build/bench/bench_print_cards" "$dir/mysqld.sock"
 "$top/build/bench/bench_print_reports" "$dir/mysqld.sock" "${DELAY_MS:-20}"

@@ -276,35 +276,15 @@ GridCell::operator bool() const { return model_->inside(row_, column_); }
 QString GridCell::text() const { return model_->text(row_, column_); }
 void GridCell::setText(const QString& text) const { model_->set_text(row_, column_, text); }
 
-QBrush GridCell::background() const {
-    const auto* s = model_->state(row_, column_);
-    return s && s->background ? *s->background : QBrush();
-}
-void GridCell::setBackground(const QBrush& brush) const {
-    if (!*this) return;
-    model_->state_of(row_, column_).background = brush;
-    model_->changed(row_, column_);
-}
+QVariant GridCell::value(int role) const { return model_->data(model_->index(row_, column_), role); }
+void GridCell::set(int role, const QVariant& value) const { model_->setData(model_->index(row_, column_), value, role); }
 
-QBrush GridCell::foreground() const {
-    const auto* s = model_->state(row_, column_);
-    return s && s->foreground ? *s->foreground : QBrush();
-}
-void GridCell::setForeground(const QBrush& brush) const {
-    if (!*this) return;
-    model_->state_of(row_, column_).foreground = brush;
-    model_->changed(row_, column_);
-}
-
-int GridCell::textAlignment() const {
-    const auto* s = model_->state(row_, column_);
-    return s && s->alignment ? *s->alignment : 0;
-}
-void GridCell::setTextAlignment(int alignment) const {
-    if (!*this) return;
-    model_->state_of(row_, column_).alignment = alignment;
-    model_->changed(row_, column_);
-}
+QBrush GridCell::background() const { return value(Qt::BackgroundRole).value<QBrush>(); }
+void GridCell::setBackground(const QBrush& brush) const { set(Qt::BackgroundRole, brush); }
+QBrush GridCell::foreground() const { return value(Qt::ForegroundRole).value<QBrush>(); }
+void GridCell::setForeground(const QBrush& brush) const { set(Qt::ForegroundRole, brush); }
+int GridCell::textAlignment() const { return value(Qt::TextAlignmentRole).toInt(); }
+void GridCell::setTextAlignment(int alignment) const { set(Qt::TextAlignmentRole, alignment); }
 
 Qt::ItemFlags GridCell::flags() const {
     if (!*this) return Qt::NoItemFlags;

@@ -48,6 +48,10 @@ public:
     void setFlags(Qt::ItemFlags flags) const;
 
 private:
+    // A state of the cell by its model role, as the view reads it.
+    QVariant value(int role) const;
+    void set(int role, const QVariant& value) const;
+
     GridModel* model_;
     int row_;
     int column_;
