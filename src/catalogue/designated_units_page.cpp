@@ -132,7 +132,7 @@ void DesignatedUnitsPage::setup_unit_schools_grid_header() {
 }
 
 QString DesignatedUnitsPage::chosen_unit() const {
-    QListWidgetItem* item = unit_list->currentItem();
+    QListWidgetItem* item = controls::chosen_item(unit_list);
     return item ? item->text() : QString();
 }
 
@@ -142,7 +142,7 @@ void DesignatedUnitsPage::on_unit_selected() {
     introduction_edit->clear_stored();
     region_combo->setCurrentIndex(-1);
     link_combo->setCurrentIndex(-1);
-    QListWidgetItem* item = unit_list->currentItem();
+    QListWidgetItem* item = controls::chosen_item(unit_list);
     if (!item) return;
 
     db::Rows unit = g_db.query(db::Statement(
@@ -270,9 +270,9 @@ void DesignatedUnitsPage::on_delete_unit_clicked() {
 
 void DesignatedUnitsPage::on_unit_category_selected() {
     setup_unit_schools_grid_header();
-    QTreeWidgetItem* category = category_list->currentItem();
+    QTreeWidgetItem* category = controls::chosen_item(category_list);
     if (!category) return;
-    QListWidgetItem* unit = unit_list->currentItem();
+    QListWidgetItem* unit = controls::chosen_item(unit_list);
     db::Rows forms = g_db.query(db::Statement(
         "select xx,zb,lxdh,ldxm,lddh,jlxm,jldh,csrs from wq_bmxxb where dddw=? and mxlb=? order by zb ",
         {unit ? unit->text() : QString(), category->text(0)}));

@@ -123,7 +123,7 @@ void show_unit(const OwnDesignatedUnitSettings::UnitBoxes& b, const db::Rows& un
 }
 
 QString chosen_code(QTreeWidget* list) {
-    QTreeWidgetItem* row = list->currentItem();
+    QTreeWidgetItem* row = controls::chosen_item(list);
     return row ? row->text(0) : QString();
 }
 

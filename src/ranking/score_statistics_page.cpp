@@ -35,12 +35,6 @@ constexpr double kScoreTolerance = 1e-7;
 
 const QColor kCompositeColour(128, 224, 0);
 
-// The row the user chose in a list: the selected one.
-QTreeWidgetItem* chosen_row(const QTreeWidget* list) {
-    const QList<QTreeWidgetItem*> rows = list->selectedItems();
-    return rows.isEmpty() ? nullptr : rows.first();
-}
-
 // Sets the header row, the widths (0 hides a column) and centres the header.
 void lay_out_grid(Grid* grid, const QStringList& headers, const QList<int>& widths) {
     set_grid_header(grid, headers);
@@ -171,15 +165,17 @@ void ScoreStatisticsPage::load_score_statistics_page() {
     fill_list(category_list, g_db.query("select lbdm,lbmc from wq_mxlb order by scrq,lbdm "), {"lbdm", "lbmc"});
 }
 
-bool ScoreStatisticsPage::has_chosen_item() const { return item_chosen_ && chosen_row(item_list) != nullptr; }
+bool ScoreStatisticsPage::has_chosen_item() const {
+    return item_chosen_ && controls::chosen_item(item_list) != nullptr;
+}
 
 QString ScoreStatisticsPage::current_item_code() const {
-    QTreeWidgetItem* row = chosen_row(item_list);
+    QTreeWidgetItem* row = controls::chosen_item(item_list);
     return row ? row->text(0) : QString();
 }
 
 QString ScoreStatisticsPage::current_item_name() const {
-    QTreeWidgetItem* row = chosen_row(item_list);
+    QTreeWidgetItem* row = controls::chosen_item(item_list);
     return row ? row->text(1) : QString();
 }
 
@@ -203,7 +199,7 @@ void ScoreStatisticsPage::show_individual_results() { results_tab->setCurrentInd
 // Choices ------------------------------------------------------------------
 
 void ScoreStatisticsPage::on_statistics_category_selected() {
-    QTreeWidgetItem* row = chosen_row(category_list);
+    QTreeWidgetItem* row = controls::chosen_item(category_list);
     if (!row) return;
     show_individual_results();
     {
@@ -225,7 +221,7 @@ void ScoreStatisticsPage::on_statistics_category_selected() {
 }
 
 void ScoreStatisticsPage::on_statistics_item_selected() {
-    QTreeWidgetItem* row = chosen_row(item_list);
+    QTreeWidgetItem* row = controls::chosen_item(item_list);
     if (!row) return;
     show_individual_results();
     const QString code = row->text(0);
@@ -275,7 +271,7 @@ void ScoreStatisticsPage::on_statistics_item_selected() {
 }
 
 void ScoreStatisticsPage::on_statistics_group_selected() {
-    QTreeWidgetItem* row = chosen_row(group_list);
+    QTreeWidgetItem* row = controls::chosen_item(group_list);
     if (!row) return;
     show_individual_results();
     if (group_list->indexOfTopLevelItem(row) == 0) {
@@ -347,7 +343,8 @@ void ScoreStatisticsPage::load_individual_results_grid() {
     individual_grid->setRowCount(1);
     state.g_score_stats_row = 0;
 
-    const QString category = chosen_row(category_list) ? chosen_row(category_list)->text(0) : QString();
+    const QTreeWidgetItem* chosen_category = controls::chosen_item(category_list);
+    const QString category = chosen_category ? chosen_category->text(0) : QString();
     const QString item = current_item_code();
     db::Rows settings =
         g_db.query(db::Statement("select cjs,cjbt from wq_mxxm where lbdm=? and mxxm=?", {category, item}));

@@ -223,7 +223,7 @@ QString CheckInReviewPage::chosen_school() const {
     return i < 0 ? QString() : state.g_school_user_names.value(i);
 }
 
-QTreeWidgetItem* CheckInReviewPage::chosen_category() const { return category_list->currentItem(); }
+QTreeWidgetItem* CheckInReviewPage::chosen_category() const { return controls::chosen_item(category_list); }
 
 QString CheckInReviewPage::chosen_category_code() const {
     QTreeWidgetItem* row = chosen_category();

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QMouseEvent>
 #include <QVariant>
 
@@ -123,6 +125,16 @@ void on_choice(QAbstractItemView* view, std::function<void()> chosen) {
         if (!view->signalsBlocked() && !view->property(kClearing).toBool()) chosen();
     });
     new Rechoice(view, std::move(chosen));
+}
+
+QTreeWidgetItem* chosen_item(const QTreeWidget* list) {
+    const QList<QTreeWidgetItem*> rows = list->selectedItems();
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+QListWidgetItem* chosen_item(const QListWidget* list) {
+    const QList<QListWidgetItem*> rows = list->selectedItems();
+    return rows.isEmpty() ? nullptr : rows.first();
 }
 
 }  // namespace controls

@@ -3,6 +3,10 @@
 #include <functional>
 
 class QAbstractItemView;
+class QListWidget;
+class QListWidgetItem;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // Which row of a list or grid is chosen is the user's business. Qt makes a
 // row current by itself (when a view without one gets the focus, when rows
@@ -27,5 +31,11 @@ void guard_choice(QAbstractItemView* view);
 // presses Space on it, which chooses it again. Fills and reloads are quiet
 // (see clear_choice) and run nothing.
 void on_choice(QAbstractItemView* view, std::function<void()> chosen);
+
+// The row the user chose in a list: its selected row, nullptr when none. A
+// current row that is not selected (a chosen row deselected with Ctrl) is no
+// choice.
+QTreeWidgetItem* chosen_item(const QTreeWidget* list);
+QListWidgetItem* chosen_item(const QListWidget* list);
 
 }  // namespace controls

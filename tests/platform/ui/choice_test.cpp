@@ -107,6 +107,12 @@ TEST(Choice, ALeftClickOrSpaceOnTheChosenRowChoosesItAgainOtherButtonsChangeNoth
     p.click_row(1);
     QTest::mouseDClick(p.list->viewport(), Qt::LeftButton, {}, p.row_point(1));
     EXPECT_EQ(p.choices, 5);
+    // a Ctrl click takes the choice back: the row stays current, but is no choice
+    EXPECT_EQ(controls::chosen_item(p.list), p.list->topLevelItem(1));
+    QTest::mouseClick(p.list->viewport(), Qt::LeftButton, Qt::ControlModifier, p.row_point(1));
+    EXPECT_EQ(p.choices, 6);
+    EXPECT_EQ(p.list->currentItem(), p.list->topLevelItem(1));
+    EXPECT_EQ(controls::chosen_item(p.list), nullptr);
 }
 
 TEST(Choice, NarrowColumnsKeepTheWidthsTheyAreGiven) {
