@@ -2,12 +2,13 @@
 // accounts list filled on entry, a header sort, a search, an audit, and a
 // notice publish, each with its statement count. Run with 300 and with 3,000
 // school accounts.
-// Usage: bench_account_pages <socket>
+// Usage: bench_account_pages <socket> [delay_ms]
 #include "app/account_management_page.h"
 #include "app/notice_edit_dialog.h"
 #include "app/notice_management_page.h"
 #include "bench/answering_seams.h"
 #include "bench/seed.h"
+#include "bench/timing.h"
 #include "model/login_state.h"
 #include "platform/ui/stored_text_edit.h"
 #include "platform/ui/seams.h"
@@ -25,10 +26,13 @@
 
 namespace {
 
+const bench::Relay* relay = nullptr;
+
 void measure(const char* what, const std::function<int()>& action) {
-    bench::Measurement m(g_db);
+    bench::Measurement m(g_db, relay);
     int rows = action();
-    std::printf("  %-24s %6d rows %8.1f ms %4llu statements\n", what, rows, m.ms(), m.statements());
+    std::printf("  %-24s %6d rows %8.1f ms %4llu statements %4llu round trips\n", what, rows, m.ms(), m.statements(),
+                m.round_trips());
 }
 
 }  // namespace
@@ -36,17 +40,18 @@ void measure(const char* what, const std::function<int()>& action) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
-        return 2;
-    }
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv);
+    if (!args) return 2;
+    bench::Relay through(args->socket, args->delay_ms);
+    relay = &through;
+    std::printf("%d ms added per round trip\n", args->delay_ms);
     bench::AnsweringSeams seams;
     ui::install_seams(&seams);
     const bench::DataSetSize sizes[] = {{300, 10000, 3, 50}, {3000, 0, 3, 50}};
     for (const bench::DataSetSize& size : sizes) {
         bench::SeedResult seeded =
-            bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_accounts", size);
-        if (!seeded.ok) return 1;
+            bench::open_seeded_database(g_db, args->socket, "bench_accounts", size);
+        if (!seeded.ok || !bench::connect_through(g_db, through, seeded.settings)) return 1;
         std::printf("%d school accounts, %d participants, %d entries\n", seeded.accounts, seeded.participants,
                     seeded.entries);
 

@@ -2,18 +2,18 @@
 // 3,000-row statistics grid (100 pages; 2,800 team rows, 100 pages) from the
 // click until the preview shows every page, and the team results export of
 // the 3,000 rows with its statements, on the large data set.
-// Usage: bench_award_lists <socket>
+// Usage: bench_award_lists <socket> [delay_ms]
 #include "awards/score_statistics_outputs.h"
 #include "bench/answering_seams.h"
 #include "bench/lists.h"
 #include "bench/seed.h"
+#include "bench/timing.h"
 #include "export/excel_export.h"
 #include "model/login_state.h"
 #include "platform/print/preview.h"
 #include "ranking/score_statistics_page.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -35,11 +35,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
-        return 2;
-    }
-    const QString socket = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv);
+    if (!args) return 2;
+    const QString socket = args->socket;
     db::ConnectionSettings settings;
     {
         db::Session seeding;
@@ -61,7 +59,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
     }
-    if (!g_db.connect(settings)) return 1;
+    bench::Relay relay(socket, args->delay_ms);
+    if (!bench::connect_through(g_db, relay, settings)) return 1;
+    std::printf("%d ms added per round trip\n", args->delay_ms);
 
     bench::AnsweringSeams seams;
     ui::install_seams(&seams);
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     auto time_list = [&](const char* what, QPushButton* button) {
         double shown_ms = 0;
         int pages = 0;
-        bench::Measurement m(g_db);
+        bench::Measurement m(g_db, &relay);
         previewer.on_shown = [&](QPrintPreviewDialog& dialog) {
             shown_ms = m.ms();
             if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) pages = view->pageCount();
@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
         const auto statements = m.statements();
         const bool ok = shown_ms < 3000 && statements == 1 && pages == 100;
         all_fast = all_fast && ok;
-        std::printf("%-22s %4llu statement(s) %8.1f ms to the preview, %d pages%s\n", what,
-                    statements, shown_ms, pages, ok ? "" : "  MISSED");
+        std::printf("%-22s %4llu statement(s) %4llu round trips %8.1f ms to the preview, %d pages%s\n", what,
+                    statements, m.round_trips(), shown_ms, pages, ok ? "" : "  MISSED");
     };
     time_list("award list", page.print_award_list_button);
     time_list("score ranking list", page.print_ranking_list_button);
@@ -104,12 +104,12 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     seams.save_path = dir.filePath("team_scores.xls");
-    bench::Measurement m(g_db);
+    bench::Measurement m(g_db, &relay);
     page.export_team_scores_button->click();
     const auto read_statements = m.statements();
     outputs->team_scores_export.wait_until_finished();
-    std::printf("team results export    %4llu statement(s) %8.1f ms for %d rows: %s\n",
-                (unsigned long long)read_statements, m.ms(), page.individual_grid->rowCount() - 1,
+    std::printf("team results export    %4llu statement(s) %4llu round trips %8.1f ms for %d rows: %s\n",
+                (unsigned long long)read_statements, m.round_trips(), m.ms(), page.individual_grid->rowCount() - 1,
                 qPrintable(seams.last_message));
     all_fast = all_fast && read_statements == 2;
 

@@ -3,9 +3,10 @@
 // counts their statements: entering the designated-units page, choosing a
 // unit and a category there, choosing a category on the unit's own settings
 // page (its schools grid is one grouped query), and purging the entries.
-// Usage: bench_catalogue <socket>
+// Usage: bench_catalogue <socket> [delay_ms]
 #include "bench/answering_seams.h"
 #include "bench/seed.h"
+#include "bench/timing.h"
 #include "catalogue/data_management_group.h"
 #include "catalogue/designated_units_page.h"
 #include "catalogue/own_unit_settings.h"
@@ -24,10 +25,13 @@
 namespace {
 
 // Runs the action once; it returns what it shows, for the line printed.
+const bench::Relay* relay = nullptr;
+
 void measure(const char* what, const std::function<QString()>& action) {
-    bench::Measurement m(g_db);
+    bench::Measurement m(g_db, relay);
     QString outcome = action();
-    std::printf("%-44s %8.1f ms %4llu statements %s\n", what, m.ms(), m.statements(), qPrintable(outcome));
+    std::printf("%-44s %8.1f ms %4llu statements %4llu round trips %s\n", what, m.ms(), m.statements(),
+                m.round_trips(), qPrintable(outcome));
 }
 
 }  // namespace
@@ -35,12 +39,14 @@ void measure(const char* what, const std::function<QString()>& action) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
-        return 2;
-    }
-    bench::SeedResult seeded = bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_catalogue");
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv);
+    if (!args) return 2;
+    bench::SeedResult seeded = bench::open_seeded_database(g_db, args->socket, "bench_catalogue");
     if (!seeded.ok) return 1;
+    bench::Relay through(args->socket, args->delay_ms);
+    relay = &through;
+    if (!bench::connect_through(g_db, through, seeded.settings)) return 1;
+    std::printf("%d ms added per round trip\n", args->delay_ms);
     bench::AnsweringSeams seams(QStringLiteral("admin123"));
     ui::install_seams(&seams);
     g_user_name = QStringLiteral("admin");

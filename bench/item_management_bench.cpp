@@ -3,10 +3,11 @@
 // picker, a category modify and add with 30 venues, an item add and modify.
 // Each line gives the statements one action sends, which must not grow with
 // the number of venues or items, and its mean wall time.
-// Usage: item_management_bench <socket> [repetitions]
+// Usage: bench_item_management <socket> [delay_ms repetitions]
 #include "bench/answering_seams.h"
 #include "bench/lists.h"
 #include "bench/seed.h"
+#include "bench/timing.h"
 #include "catalogue/item_management_page.h"
 #include "catalogue/unit_picker_dialog.h"
 #include "model/login_state.h"
@@ -58,18 +59,22 @@ void select_row(QTreeWidget* list, int column, const QString& text) {
 
 // Runs the action `repetitions` times (prepare runs before each, untimed
 // and uncounted); prints the statements of one run and the mean time.
+const bench::Relay* relay = nullptr;
+
 void measure(const char* what, int repetitions, const std::function<void()>& prepare,
              const std::function<void()>& action) {
     double total_ms = 0;
-    quint64 statements = 0;
+    quint64 statements = 0, trips = 0;
     for (int i = 0; i < repetitions; ++i) {
         if (prepare) prepare();
-        bench::Measurement m(g_db);
+        bench::Measurement m(g_db, relay);
         action();
         total_ms += m.ms();
         statements = m.statements();
+        trips = m.round_trips();
     }
-    std::printf("%-44s %8.2f ms %4llu statements\n", what, total_ms / repetitions, (unsigned long long)statements);
+    std::printf("%-44s %8.2f ms %4llu statements %4llu round trips\n", what, total_ms / repetitions,
+                (unsigned long long)statements, trips);
 }
 
 }  // namespace
@@ -77,13 +82,15 @@ void measure(const char* what, int repetitions, const std::function<void()>& pre
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket> [repetitions]\n", argv[0]);
-        return 2;
-    }
-    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-    bench::SeedResult seeded = bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_items");
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv, " repetitions");
+    if (!args) return 2;
+    const int repetitions = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20;
+    bench::SeedResult seeded = bench::open_seeded_database(g_db, args->socket, "bench_items");
     if (!seeded.ok) return 1;
+    bench::Relay through(args->socket, args->delay_ms);
+    relay = &through;
+    if (!bench::connect_through(g_db, through, seeded.settings)) return 1;
+    std::printf("%d ms added per round trip\n", args->delay_ms);
     if (!add_large_category(g_db)) {
         std::fprintf(stderr, "seeding failed: %s\n", qPrintable(seeded.error));
         return 1;

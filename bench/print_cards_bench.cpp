@@ -3,10 +3,11 @@
 // participants, 30,000 entries, all at the demo unit): the list choices with
 // their statement counts, and each print from the click until the preview
 // dialog has laid out every page.
-// Usage: bench_print_cards <socket>
+// Usage: bench_print_cards <socket> [delay_ms]
 #include "bench/answering_seams.h"
 #include "bench/lists.h"
 #include "bench/seed.h"
+#include "bench/timing.h"
 #include "model/login_state.h"
 #include "platform/print/preview.h"
 #include "platform/ui/seams.h"
@@ -30,12 +31,15 @@
 
 namespace {
 
+const bench::Relay* relay = nullptr;
+
 void report(const char* what, const bench::Measurement& m, const QString& extra = {}) {
-    std::printf("%-46s %5llu statements %9.1f ms  %s\n", what, m.statements(), m.ms(), qPrintable(extra));
+    std::printf("%-46s %5llu statements %5llu round trips %9.1f ms  %s\n", what, m.statements(), m.round_trips(),
+                m.ms(), qPrintable(extra));
 }
 
 void measure(const char* what, const std::function<void()>& action) {
-    bench::Measurement m(g_db);
+    bench::Measurement m(g_db, relay);
     action();
     report(what, m);
 }
@@ -43,7 +47,7 @@ void measure(const char* what, const std::function<void()>& action) {
 // A print from the click until the preview shows all its pages.
 void measure_print(const char* what, QPushButton* button) {
     int pages = 0;
-    bench::Measurement m(g_db);
+    bench::Measurement m(g_db, relay);
     double shown_ms = 0;
     print::DialogPreviewer previewer;
     previewer.on_shown = [&](QPrintPreviewDialog& dialog) {
@@ -54,7 +58,8 @@ void measure_print(const char* what, QPushButton* button) {
     print::Previewer* before = print::install_previewer(&previewer);
     button->click();
     print::install_previewer(before);
-    std::printf("%-46s %5llu statements %9.1f ms  %d pages\n", what, m.statements(), shown_ms, pages);
+    std::printf("%-46s %5llu statements %5llu round trips %9.1f ms  %d pages\n", what, m.statements(),
+                m.round_trips(), shown_ms, pages);
 }
 
 }  // namespace
@@ -63,11 +68,14 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
-        return 2;
-    }
-    if (!bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_print_cards").ok) return 1;
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv);
+    if (!args) return 2;
+    const bench::SeedResult seeded = bench::open_seeded_database(g_db, args->socket, "bench_print_cards");
+    if (!seeded.ok) return 1;
+    bench::Relay through(args->socket, args->delay_ms);
+    relay = &through;
+    if (!bench::connect_through(g_db, through, seeded.settings)) return 1;
+    std::printf("%d ms added per round trip\n", args->delay_ms);
     bench::AnsweringSeams seams;
     ui::install_seams(&seams);
     g_user_type = "1";

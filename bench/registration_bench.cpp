@@ -4,9 +4,10 @@
 // form saves and deletes, the print of a full page, the participant saves
 // (five items), a participant's deletion, the registration info window and
 // the entered-participants export of the big school.
-// Usage: bench_registration <socket>
+// Usage: bench_registration <socket> [delay_ms]
 #include "bench/answering_seams.h"
 #include "bench/seed.h"
+#include "bench/timing.h"
 #include "model/login_state.h"
 #include "model/registration_context.h"
 #include "platform/print/preview.h"
@@ -33,10 +34,13 @@
 
 namespace {
 
+const bench::Relay* relay = nullptr;
+
 void measure(const char* what, const std::function<void()>& action, int repeats = 1) {
-    bench::Measurement m(g_db);
+    bench::Measurement m(g_db, relay);
     for (int i = 0; i < repeats; ++i) action();
-    std::printf("%-40s %8.2f ms %5.1f statements\n", what, m.ms() / repeats, double(m.statements()) / repeats);
+    std::printf("%-40s %8.2f ms %5.1f statements %5.1f round trips\n", what, m.ms() / repeats,
+                double(m.statements()) / repeats, double(m.round_trips()) / repeats);
 }
 
 }  // namespace
@@ -44,12 +48,14 @@ void measure(const char* what, const std::function<void()>& action, int repeats 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
-        return 2;
-    }
-    bench::SeedResult seeded = bench::open_seeded_database(g_db, QString::fromLocal8Bit(argv[1]), "bench_registration");
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv);
+    if (!args) return 2;
+    bench::SeedResult seeded = bench::open_seeded_database(g_db, args->socket, "bench_registration");
     if (!seeded.ok) return 1;
+    bench::Relay through(args->socket, args->delay_ms);
+    relay = &through;
+    if (!bench::connect_through(g_db, through, seeded.settings)) return 1;
+    std::printf("%d ms added per round trip\n", args->delay_ms);
     // The big school: 400 more participants of the first seeded account, three
     // entries each, registered after its own.
     const QString big = bench::seeded_account(1);

@@ -2,9 +2,10 @@
 // 30,000 entries, half of them scored), as the super user, with one school
 // brought to 60 participants: statements and time of the page entry, the
 // three choices, a page turn, the form save, the deletes and the print.
-// Usage: bench_review <socket>
+// Usage: bench_review <socket> [delay_ms]
 #include "bench/answering_seams.h"
 #include "bench/seed.h"
+#include "bench/timing.h"
 #include "model/code_tables.h"
 #include "model/login_state.h"
 #include "model/registration_context.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -26,13 +26,13 @@
 
 namespace {
 
+const bench::Relay* relay = nullptr;
+
 void measure(const char* what, const std::function<void()>& action, int repeats = 1) {
-    const quint64 before = g_db.statement_count();
-    QElapsedTimer t;
-    t.start();
+    bench::Measurement m(g_db, relay);
     for (int i = 0; i < repeats; ++i) action();
-    std::printf("%-44s %8.2f ms %5.1f statements\n", what, double(t.nsecsElapsed()) / 1e6 / repeats,
-                double(g_db.statement_count() - before) / repeats);
+    std::printf("%-44s %8.2f ms %5.1f statements %5.1f round trips\n", what, m.ms() / repeats,
+                double(m.statements()) / repeats, double(m.round_trips()) / repeats);
 }
 
 }  // namespace
@@ -40,13 +40,11 @@ void measure(const char* what, const std::function<void()>& action, int repeats 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <socket>\n", argv[0]);
-        return 2;
-    }
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv);
+    if (!args) return 2;
     db::ConnectionSettings settings;
     try {
-        settings = bench::fresh_demo_database(QString::fromLocal8Bit(argv[1]), "bench_review");
+        settings = bench::fresh_demo_database(args->socket, "bench_review");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
@@ -84,6 +82,10 @@ int main(int argc, char** argv) {
     }
     std::printf("data set: %d schools, %d participants, %d entries, %d scores; %s with 60 participants\n",
                 seeded.registrations, seeded.participants, seeded.entries, seeded.scores, qPrintable(school));
+    bench::Relay through(args->socket, args->delay_ms);
+    relay = &through;
+    if (!bench::connect_through(g_db, through, settings)) return 1;
+    std::printf("%d ms added per round trip\n", args->delay_ms);
 
     bench::AnsweringSeams seams;
     ui::install_seams(&seams);

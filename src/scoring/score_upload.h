@@ -44,8 +44,8 @@ struct UploadResult {
 bool is_complete(const UploadRow& row, int score_count);
 
 // Stores the complete rows: one read of the item's records, then in one
-// transaction chunked multi-row inserts of the new records (a chunk the key
-// refuses is retried row by row) and one guarded update per record that is
+// transaction multi-row inserts of the new records, as few as the server's
+// limits allow (an insert the key refuses is retried row by row) and one guarded update per record that is
 // still open (sfyx not "Y", or none of the first k scores). A record whose
 // scores are saved is never touched. Safe to run on a worker thread.
 UploadResult upload_scores(db::Session& session, const UploadSnapshot& snapshot);
