@@ -19,11 +19,13 @@ for ms in 0 "$delay"; do
 done
 # These time each action with no delay and with the delay themselves.
 "$top/build/bench/bench_score_statistics" "$dir/mysqld.sock" "$delay"
+"$top/build/bench/bench_score_statistics" "$dir/mysqld.sock" "$delay" 100000 20000
 "$top/build/bench/bench_score_entry" "$dir/mysqld.sock" "$delay"
 "$top/build/bench/bench_workbook" "${WORKBOOK_ROWS:-20000}"
 "$top/build/bench/print_bench"
 "$top/build/bench/bench_jet" "${JET_ROWS:-10000}"
 "$top/build/bench/bench_data_statistics" "$dir/mysqld.sock" "$delay"
+"$top/build/bench/bench_data_statistics" "$dir/mysqld.sock" "$delay" 100000
 "$top/build/bench/bench_print_reports" "$dir/mysqld.sock" "$delay"
 "$top/build/bench/bench_print_reports" "$dir/mysqld.sock" "$delay" 100000 30000
 "$top/build/bench/bench_number_plates" "$dir/mysqld.sock" "$delay"

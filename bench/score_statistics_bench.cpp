@@ -1,9 +1,9 @@
 // Times the score-statistics page on the large data set, over a connection
 // that adds a delay to every round trip (bench::Relay). The item of the run
-// holds 2,000 saved records. For every action it prints the statements run,
-// the round trips and the wall time with no delay and with the delay, grid
-// fill included.
-// Usage: bench_score_statistics <socket> [delay_ms]
+// holds 2,000 saved records (or the number given). For every action it
+// prints the statements run, the round trips and the wall time with no delay
+// and with the delay, grid fill included.
+// Usage: bench_score_statistics <socket> [delay_ms] [participants saved_records]
 #include "bench/answering_seams.h"
 #include "bench/lists.h"
 #include "bench/seed.h"
@@ -26,20 +26,25 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv);
+    const std::optional<bench::RelayArguments> args = bench::relay_arguments(argc, argv, " [participants saved_records]");
     if (!args) return 2;
     const QString socket = args->socket;
     const int delay_ms = args->delay_ms;
-    constexpr int kSavedRecords = 2000;
+    // A larger run: more participants, and the item of the run with more
+    // saved records (100,000 and 20,000 give an item of 20,000 records).
+    bench::DataSetSize size;
+    if (argc > 3) size.participants = std::atoi(argv[3]);
+    const int kSavedRecords = argc > 4 ? std::atoi(argv[4]) : 2000;
     constexpr int kRankedRecords = 2000;
 
     db::ConnectionSettings settings;
     {
         db::Session seeding;
-        bench::SeedResult seeded = bench::open_seeded_database(seeding, socket, "bench_score_statistics");
+        bench::SeedResult seeded = bench::open_seeded_database(seeding, socket, "bench_score_statistics", size);
         if (!seeded.ok) return 1;
         settings = seeded.settings;
-        // The item of the run: exactly 2,000 saved records, the rest left unsaved.
+        // The item of the run: exactly kSavedRecords saved records (as far as
+        // it has them), the rest left unsaved.
         qint64 saved = seeding.query("select count(*) as n from wq_cjb where lbdm='A' and mxxm='A1' and sfyx='Y'")
                            .integer("n");
         seeding.execute(db::Statement("update wq_cjb set sfyx='N' where lbdm='A' and mxxm='A1' and sfyx='Y' "
@@ -99,7 +104,8 @@ int main(int argc, char** argv) {
     time("page entry", 1, [&] { page.enter_page(); });
     time("category choice", 1, [&] { page.category_list->setCurrentItem(bench::row_of(page.category_list, "A")); },
          500, [&] { page.category_list->clearSelection(); });
-    time("item choice (2,000 rows)", 5, [&] { page.item_list->setCurrentItem(bench::row_of(page.item_list, "A1")); },
+    const QByteArray item_choice = QStringLiteral("item choice (%L1 rows)").arg(kSavedRecords).toUtf8();
+    time(item_choice.constData(), 5, [&] { page.item_list->setCurrentItem(bench::row_of(page.item_list, "A1")); },
          500, [&] { page.item_list->clearSelection(); });
     std::printf("  grid rows: %d\n", page.individual_grid->rowCount() - 1);
     time("group choice", 2, [&] { page.group_list->setCurrentItem(page.group_list->topLevelItem(1)); }, 500,

@@ -2,7 +2,7 @@
 
 #include "model/date_text.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -181,21 +181,20 @@ struct IndividualColumns {
 
 }  // namespace
 
-GridSnapshot GridSnapshot::of(const QTableWidget* grid) {
+GridSnapshot GridSnapshot::of(const QTableView* grid) {
     GridSnapshot s;
-    s.columns = grid->columnCount();
+    const QAbstractItemModel* model = grid->model();
+    s.columns = model->columnCount();
+    const int rows = model->rowCount();
     auto texts = [&](int r) {
         QStringList cells;
         cells.reserve(s.columns);
-        for (int c = 0; c < s.columns; ++c) {
-            const QTableWidgetItem* cell = grid->item(r, c);
-            cells << (cell ? cell->text() : QString());
-        }
+        for (int c = 0; c < s.columns; ++c) cells << model->index(r, c).data().toString();
         return cells;
     };
-    if (grid->rowCount() > 0) s.header = texts(0);
-    s.rows.reserve(size_t(std::max(0, grid->rowCount() - 1)));
-    for (int r = 1; r < grid->rowCount(); ++r) s.rows.push_back(texts(r));
+    if (rows > 0) s.header = texts(0);
+    s.rows.reserve(size_t(std::max(0, rows - 1)));
+    for (int r = 1; r < rows; ++r) s.rows.push_back(texts(r));
     return s;
 }
 

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-class QTableWidget;
+class QTableView;
 
 namespace awards {
 
@@ -25,7 +25,7 @@ struct GridSnapshot {
     QStringList header;
     std::vector<QStringList> rows;  // data rows 1..n of the grid
 
-    static GridSnapshot of(const QTableWidget* grid);
+    static GridSnapshot of(const QTableView* grid);
     int row_count() const { return int(rows.size()); }
 };
 

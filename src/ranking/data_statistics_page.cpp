@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 using namespace controls;
@@ -110,7 +109,7 @@ DataStatisticsPage::DataStatisticsPage(QWidget* parent) : QWidget(parent) {
     for (int c = 0; c < int(kSchoolListWidths.size()); ++c) school_list_->setColumnWidth(c, kSchoolListWidths[c]);
     school_list_->setColumnHidden(kSchoolAccountColumn, true);
 
-    entry_grid_ = grid(box, "DataStatsEntryGrid", 8, 360, 984, 198);
+    entry_grid_ = grid<Grid>(box, "DataStatsEntryGrid", 8, 360, 984, 198);
     entry_grid_->setAccessibleName(QStringLiteral("学生报名"));
     entry_grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -316,7 +315,7 @@ void DataStatisticsPage::load_data_stats_entry_grid() {
     entry_grid_->setUpdatesEnabled(false);
     fill_grid(entry_grid_, rows,
               {"", "sfzh", "xsxm", "xb", "", "nl", "xx", "", "user1", "dddw", "lbdm", "mxxm", "xmpl", "tzbz", "fdy"},
-              [](const db::Row& r, int column, QTableWidgetItem* cell) {
+              [](const db::Row& r, int column, const GridCell& cell) {
                   if (column == 0) cell->setText(QString::number(r.index() + 1));
                   if (column == 4) cell->setText(model::format_date_ymd(r.date_time("csny")));
                   if (column == 7) cell->setText(model::group_code::name_of(r.integer("zb")));

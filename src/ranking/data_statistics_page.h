@@ -1,15 +1,15 @@
 #pragma once
 
 #include "export/excel_export.h"
-#include "ranking/entry_statistics_window.h"
 #include "platform/db/statement.h"
+#include "platform/ui/grid.h"
+#include "ranking/entry_statistics_window.h"
 
 #include <QWidget>
 
 class QComboBox;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -98,7 +98,7 @@ private:
     QRadioButton* present_radio_; // 数据统计_单选框5
     QRadioButton* any_checkin_radio_;  // 数据统计_单选框6
     QTreeWidget* school_list_;    // DataStatsSchoolList
-    QTableWidget* entry_grid_;    // DataStatsEntryGrid
+    controls::Grid* entry_grid_;  // DataStatsEntryGrid
 
     exports::ExcelExport entries_export_;
     exports::ExcelExport schools_export_;

@@ -3,6 +3,7 @@
 #include "ranking/score_statistics_page.h"
 
 #include "model/login_state.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
 #include "scoring/score_edit_dialog.h"
@@ -10,7 +11,6 @@
 #include "scoring/team_score_edit_dialog.h"
 
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -20,14 +20,11 @@ QString chosen_code(const QTreeWidget* list) {
     return rows.isEmpty() ? QString() : rows.first()->text(0);
 }
 
-QString text_at(const QTableWidget* grid, int r, int c) {
-    const QTableWidgetItem* cell = grid->item(r, c);
-    return cell ? cell->text() : QString();
-}
+QString text_at(const controls::Grid* grid, int r, int c) { return grid->item(r, c)->text(); }
 
 // A held row outside the data rows reads the header row, whose texts name
 // no record.
-int readable_row(const QTableWidget* grid, int r) { return r >= 1 && r < grid->rowCount() ? r : 0; }
+int readable_row(const controls::Grid* grid, int r) { return r >= 1 && r < grid->rowCount() ? r : 0; }
 
 // A double-click opens the dialog; typing still edits a cell.
 constexpr QAbstractItemView::EditTriggers kTypingEdits =
@@ -38,9 +35,9 @@ constexpr QAbstractItemView::EditTriggers kTypingEdits =
 void ScoreStatisticsPage::connect_score_edits() {
     individual_grid->setEditTriggers(kTypingEdits);
     team_grid->setEditTriggers(kTypingEdits);
-    connect(individual_grid, &QTableWidget::cellDoubleClicked, this,
+    connect(individual_grid, &controls::Grid::cellDoubleClicked, this,
             [this] { on_individual_results_grid_double_clicked(); });
-    connect(team_grid, &QTableWidget::cellDoubleClicked, this, [this] { on_team_results_grid_double_clicked(); });
+    connect(team_grid, &controls::Grid::cellDoubleClicked, this, [this] { on_team_results_grid_double_clicked(); });
     connect(edit_selected_score_button, &QPushButton::clicked, this,
             &ScoreStatisticsPage::on_edit_selected_score_clicked);
     connect(delete_selected_score_button, &QPushButton::clicked, this,
@@ -58,7 +55,7 @@ void ScoreStatisticsPage::on_edit_selected_score_clicked() {
 }
 
 void ScoreStatisticsPage::open_score_edit_dialog() {
-    QTableWidget* g = individual_grid;
+    controls::Grid* g = individual_grid;
     const int r = readable_row(g, state.g_score_stats_row);
     const int account = g->columnCount() - 1;
     ScoreEditKey key{chosen_code(category_list), chosen_code(item_list), text_at(g, r, account), text_at(g, r, 1)};
@@ -77,7 +74,7 @@ void ScoreStatisticsPage::open_score_edit_dialog() {
 
 void ScoreStatisticsPage::on_delete_selected_score_clicked() {
     if (!has_chosen_item()) return;
-    QTableWidget* g = individual_grid;
+    controls::Grid* g = individual_grid;
     const QString choose_row = QStringLiteral("请选择要删除成绩的行！");
     if (g->currentRow() < 0) {
         ui::show_message(choose_row, ui::Icon::None, this);
@@ -110,7 +107,7 @@ void ScoreStatisticsPage::on_delete_selected_score_clicked() {
 
 void ScoreStatisticsPage::on_team_results_grid_double_clicked() {
     if (!has_chosen_item()) return;
-    QTableWidget* g = team_grid;
+    controls::Grid* g = team_grid;
     state.g_team_stats_row = std::max(g->currentRow(), 0);
     const int r = readable_row(g, state.g_team_stats_row);
     constexpr int kMember = 0, kGroup = 4, kRankSum = 6, kPlace = 7, kAward = 8, kAccount = 9;

@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -38,7 +37,7 @@ constexpr double kScoreTolerance = 1e-7;
 const QColor kCompositeColour(128, 224, 0);
 
 // Sets the header row, the widths (0 hides a column) and centres the header.
-void lay_out_grid(QTableWidget* grid, const QStringList& headers, const QList<int>& widths) {
+void lay_out_grid(Grid* grid, const QStringList& headers, const QList<int>& widths) {
     set_grid_header(grid, headers);
     for (int c = 0; c < grid->columnCount(); ++c) {
         grid->setColumnHidden(c, false);
@@ -50,19 +49,19 @@ void lay_out_grid(QTableWidget* grid, const QStringList& headers, const QList<in
     }
 }
 
-void centre_header(QTableWidget* grid) {
+void centre_header(Grid* grid) {
     for (int c = 0; c < grid->columnCount(); ++c)
-        if (QTableWidgetItem* cell = grid->item(0, c)) cell->setTextAlignment(Qt::AlignCenter);
+        grid->item(0, c)->setTextAlignment(Qt::AlignCenter);
 }
 
 // Fills a grid with its updates off, so the whole result is drawn once.
 class QuietFill {
 public:
-    explicit QuietFill(QTableWidget* grid) : grid_(grid), quiet_(grid) { grid_->setUpdatesEnabled(false); }
+    explicit QuietFill(Grid* grid) : grid_(grid), quiet_(grid) { grid_->setUpdatesEnabled(false); }
     ~QuietFill() { grid_->setUpdatesEnabled(true); }
 
 private:
-    QTableWidget* grid_;
+    Grid* grid_;
     QSignalBlocker quiet_;
 };
 
@@ -92,9 +91,9 @@ ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
     label(this, QString(), 256, 2, 200, 20, QStringLiteral("成绩管理"));
     results_tab = place<QTabWidget>(this, QStringLiteral("高级选择夹5"), 256, 24, 760, 496);
     individual_page = tab_page(results_tab, "IndividualResultsPage", QStringLiteral("个人成绩"));
-    individual_grid = grid(individual_page, "IndividualResultsGrid", 4, 4, 746, 458);
+    individual_grid = grid<Grid>(individual_page, "IndividualResultsGrid", 4, 4, 746, 458);
     team_page = tab_page(results_tab, "TeamResultsPage", QStringLiteral("团体成绩"));
-    team_grid = grid(team_page, "TeamResultsGrid", 4, 4, 746, 458);
+    team_grid = grid<Grid>(team_page, "TeamResultsGrid", 4, 4, 746, 458);
     freeze_panes(individual_grid, 1, 4);
     freeze_panes(team_grid, 1, 0);
 
@@ -132,7 +131,7 @@ ScoreStatisticsPage::ScoreStatisticsPage(QWidget* parent) : QWidget(parent) {
     connect(male_radio, &QRadioButton::clicked, this, &ScoreStatisticsPage::on_statistics_male_radio_clicked);
     connect(female_radio, &QRadioButton::clicked, this, &ScoreStatisticsPage::on_statistics_female_radio_clicked);
     connect(all_sexes_radio, &QRadioButton::clicked, this, &ScoreStatisticsPage::on_statistics_all_sexes_radio_clicked);
-    connect(individual_grid, &QTableWidget::currentCellChanged, this,
+    connect(individual_grid, &Grid::currentCellChanged, this,
             [this](int row) { on_individual_results_grid_cursor_moved(row); });
     connect(results_tab, &QTabWidget::currentChanged, this, &ScoreStatisticsPage::on_results_tab_page_changed);
     connect(compute_composite_button, &QPushButton::clicked, this,
@@ -399,7 +398,7 @@ void ScoreStatisticsPage::load_individual_results_grid() {
     const int first_raw = 6, first_composite = 6 + raw, account = 8 + c;
     int locked_row = -1;
     bool lock_raw = false;
-    fill_grid(individual_grid, result, columns, [&](const db::Row& r, int column, QTableWidgetItem* cell) {
+    fill_grid(individual_grid, result, columns, [&](const db::Row& r, int column, const GridCell& cell) {
         if (column == 0) {
             cell->setText(QString::number(r.index() + 1));
         } else if (column == 5) {
@@ -442,7 +441,7 @@ void ScoreStatisticsPage::load_team_results_grid() {
     db::Rows result = g_db.query(rows);
     if (result.ok())
         fill_grid(team_grid, result, {"sfzh", "xsxm", "xb", "xx", "zb", "pm", "ttmch", "ttmc", "ttjj", "yhm"},
-                  [](const db::Row& r, int column, QTableWidgetItem* cell) {
+                  [](const db::Row& r, int column, const GridCell& cell) {
                       if (column == 4) cell->setText(scoring::group_text(r.integer("zb")));
                       if (column >= 4) cell->setTextAlignment(Qt::AlignCenter);
                   });

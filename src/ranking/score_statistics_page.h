@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/statement.h"
+#include "platform/ui/grid.h"
 #include "scoring/selection_lists.h"
 
 #include <QString>
@@ -11,7 +12,6 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTableWidget;
 class QTreeWidget;
 
 // The page's filter conditions, joined with "and" by its grid loaders; empty
@@ -86,8 +86,8 @@ public:
     QTabWidget* results_tab;         // 高级选择夹5
     QWidget* individual_page;        // IndividualResultsPage
     QWidget* team_page;              // TeamResultsPage
-    QTableWidget* individual_grid;   // IndividualResultsGrid
-    QTableWidget* team_grid;         // TeamResultsGrid
+    controls::Grid* individual_grid;  // IndividualResultsGrid
+    controls::Grid* team_grid;        // TeamResultsGrid
 
     QPushButton* compute_composite_button;     // 统计综合成绩_超级按钮5
     QPushButton* clear_composite_button;       // 删除综合成绩_超级按钮8

@@ -101,7 +101,7 @@ public:
     }
 
     QTreeWidget* list(const char* name) { return find<QTreeWidget>(page.get(), QString::fromUtf8(name)); }
-    QTableWidget* entry_grid() { return find<QTableWidget>(page.get(), "DataStatsEntryGrid"); }
+    controls::Grid* entry_grid() { return find<controls::Grid>(page.get(), "DataStatsEntryGrid"); }
     QComboBox* unit_combo() { return find<QComboBox>(page.get(), "DataStatsUnitCombo"); }
     QRadioButton* radio(int n) { return find<QRadioButton>(page.get(), u("数据统计_单选框%1").arg(n)); }
 
@@ -120,7 +120,7 @@ public:
     // school where two schools share numbers.
     QStringList grid_numbers() {
         QStringList out;
-        QTableWidget* g = entry_grid();
+        controls::Grid* g = entry_grid();
         for (int r = 1; r < g->rowCount(); ++r) out << cell_text(g, r, 1) + "/" + cell_text(g, r, 11);
         return out;
     }

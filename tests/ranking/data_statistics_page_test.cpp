@@ -173,7 +173,7 @@ TEST_F(DataStatisticsPageTest, RowsShowTheirColumnsAndEntryResetsOnlyTheStatemen
     EXPECT_EQ(first->text(25), "Y");
     EXPECT_TRUE(schools->isColumnHidden(26));
 
-    QTableWidget* g = entry_grid();
+    controls::Grid* g = entry_grid();
     EXPECT_EQ(cell_text(g, 0, 4), u("出生年月"));
     EXPECT_EQ(cell_text(g, 2, 0), "2");
     EXPECT_EQ(cell_text(g, 2, 4), "2015-3-7");

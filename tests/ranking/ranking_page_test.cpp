@@ -199,7 +199,7 @@ TEST_F(RankingScopes, EachScopeAndPartitionRanksItsListsAndLeavesTheRest) {
         EXPECT_EQ(values("pm,jjh,jjm"), expected);
         // The grid is reloaded with the new ranks (p7 has no registration
         // and is not listed).
-        QTableWidget* grid = page->individual_grid;
+        controls::Grid* grid = page->individual_grid;
         ASSERT_EQ(grid->rowCount(), 7);
         for (int r = 1; r < grid->rowCount(); ++r)
             EXPECT_EQ(cell_text(grid, r, 8), expected[cell_text(grid, r, 1)].section(',', 0, 0)) << r;

@@ -10,16 +10,16 @@
 
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 
 using namespace app_testing;
 
 namespace {
 
-QStringList row_of(QTableWidget* grid, int r) {
+QStringList row_of(QTableView* grid, int r) {
     QStringList out;
-    for (int c = 0; c < grid->columnCount(); ++c) out << cell_text(grid, r, c);
+    for (int c = 0; c < grid->model()->columnCount(); ++c) out << cell_text(grid, r, c);
     return out;
 }
 
@@ -65,11 +65,11 @@ protected:
             if (list->topLevelItem(i)->text(0) == code) return list->setCurrentItem(list->topLevelItem(i));
         ADD_FAILURE() << "no row " << code.toStdString();
     }
-    static void double_click(QTableWidget* grid, int r) {
+    static void double_click(controls::Grid* grid, int r) {
         grid->setCurrentCell(r, 1);
         emit grid->cellDoubleClicked(r, 1);
     }
-    QTableWidget* grid() const { return page->individual_grid; }
+    controls::Grid* grid() const { return page->individual_grid; }
     qint64 records() { return admin.query("select count(*) as n from wq_cjb").integer("n"); }
 
     std::unique_ptr<ScoreStatisticsPage> page;
@@ -229,7 +229,7 @@ TEST_F(ScoreStatisticsEditsTest, TeamEditChangesOnlyTheClickedMembersGroup) {
     result("s2", "H2a", 5, 2, 9, 3, u("三等奖"));
     open_item();
     page->results_tab->setCurrentIndex(1);
-    QTableWidget* team = page->team_grid;
+    controls::Grid* team = page->team_grid;
     ASSERT_EQ(team->rowCount(), 6);
     int clicked = -1;
     for (int r = 1; r < team->rowCount(); ++r)

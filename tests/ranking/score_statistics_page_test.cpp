@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include <functional>
@@ -38,22 +38,19 @@ QStringList combo_entries(QComboBox* combo) {
     return out;
 }
 
-QStringList column(QTableWidget* grid, int c) {
+QStringList column(QTableView* grid, int c) {
     QStringList out;
-    for (int r = 1; r < grid->rowCount(); ++r) out << cell_text(grid, r, c);
+    for (int r = 1; r < grid->model()->rowCount(); ++r) out << cell_text(grid, r, c);
     return out;
 }
 
-QStringList header(QTableWidget* grid) {
+QStringList header(QTableView* grid) {
     QStringList out;
-    for (int c = 0; c < grid->columnCount(); ++c) out << cell_text(grid, 0, c);
+    for (int c = 0; c < grid->model()->columnCount(); ++c) out << cell_text(grid, 0, c);
     return out;
 }
 
-bool editable(QTableWidget* grid, int r, int c) {
-    QTableWidgetItem* cell = grid->item(r, c);
-    return !cell || (cell->flags() & Qt::ItemIsEditable);
-}
+bool editable(controls::Grid* grid, int r, int c) { return bool(grid->item(r, c)->flags() & Qt::ItemIsEditable); }
 
 }  // namespace
 
@@ -364,7 +361,7 @@ TEST_F(ScoreStatisticsPageTest, TitlesAndRawCountsGiveTheColumns) {
         entry("s1", "A", code, "p1", u("男"), 1, "Y",
               {{"cj1", 1.5}, {"cj2", 2.5}, {"cj3", 3.5}, {"cj11", 11.0}, {"cj12", 12.0}, {"cj16", 16.0}});
         open_item("A", code);
-        QTableWidget* g = page->individual_grid;
+        controls::Grid* g = page->individual_grid;
         const int titles = int(c.titles.size());
         QStringList expected = {u("序号"), u("参赛编号"), u("姓名"), u("性别"), u("单位"), u("组别")};
         expected << c.titles << u("名次") << u("奖级") << u("用户名");
@@ -402,7 +399,7 @@ TEST_F(ScoreStatisticsPageTest, CellsShowFloatsAndLockEnteredRawScores) {
     entry("s1", "A", "X1", "p2", u("女"), 2, "Y", {{"cj1", -1.0}, {"cj2", -2.0}, {"pm", 0}});
     entry("s9", "A", "X1", "p3", u("女"), 3, "Y", {{"cj1", 0.0}, {"pm", 2}});
     open_item("A", "X1");
-    QTableWidget* g = page->individual_grid;
+    controls::Grid* g = page->individual_grid;
     ASSERT_EQ(g->rowCount(), 4);
     EXPECT_EQ(column(g, 0), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(column(g, 1), (QStringList{"p2", "p1", "p3"}));  // unranked first
@@ -449,7 +446,7 @@ TEST_F(ScoreStatisticsPageTest, TeamGridListsTeamMembersByGroupTeamSchoolAndRank
     quint64 before = g_db.statement_count();
     page->results_tab->setCurrentIndex(1);
     EXPECT_EQ(g_db.statement_count() - before, 1u);
-    QTableWidget* g = page->team_grid;
+    controls::Grid* g = page->team_grid;
     EXPECT_EQ(header(g), (QStringList{u("参赛编号"), u("姓名"), u("性别"), u("单位"), u("组别"), u("名次"), u("名次和"),
                                       u("团体名次"), u("团体奖级"), u("用户名")}));
     // Unit, school and sex do not narrow it; the saved flag is not asked.

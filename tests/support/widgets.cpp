@@ -38,22 +38,20 @@ void choose(QComboBox* combo, int index) {
     emit combo->activated(index);
 }
 
-QString cell_text(QTableWidget* grid, int row, int column) {
+QString cell_text(QTableView* grid, int row, int column) {
     if (!grid) return {};
-    QTableWidgetItem* it = grid->item(row, column);
-    return it ? it->text() : QString();
+    return grid->model()->index(row, column).data(Qt::DisplayRole).toString();
 }
 
-QStringList grid_column_texts(QTableWidget* grid, int column) {
+QStringList grid_column_texts(QTableView* grid, int column) {
     QStringList out;
-    for (int r = 1; r < grid->rowCount(); ++r) out << cell_text(grid, r, column);
+    for (int r = 1; r < grid->model()->rowCount(); ++r) out << cell_text(grid, r, column);
     return out;
 }
 
-QColor cell_background(QTableWidget* grid, int row, int column) {
+QColor cell_background(QTableView* grid, int row, int column) {
     if (!grid) return {};
-    QTableWidgetItem* it = grid->item(row, column);
-    return it ? it->background().color() : QColor();
+    return grid->model()->index(row, column).data(Qt::BackgroundRole).value<QBrush>().color();
 }
 
 void process_events() {
@@ -102,7 +100,7 @@ bool click_row(QListWidget* list, int row, Qt::MouseButton button) {
     return list && click_at(list, list->model()->index(row, 0), button);
 }
 
-bool click_cell(QTableWidget* grid, int row, int column) {
+bool click_cell(QTableView* grid, int row, int column) {
     return grid && click_at(grid, grid->model()->index(row, column), Qt::LeftButton);
 }
 

@@ -11,7 +11,7 @@
 class QAbstractButton;
 class QComboBox;
 class QListWidget;
-class QTableWidget;
+class QTableView;
 class QTreeWidget;
 
 namespace testing_support {
@@ -30,10 +30,12 @@ void type_into(QWidget* edit, const QString& text);
 void click(QAbstractButton* button);
 // Chooses a combo entry by index, as the user's selection does.
 void choose(QComboBox* combo, int index);
-QString cell_text(QTableWidget* grid, int row, int column);
+// Grids are read through their model, so that item grids and compact grids
+// read alike.
+QString cell_text(QTableView* grid, int row, int column);
 // One column of a grid whose row 0 is the header: the data rows' texts.
-QStringList grid_column_texts(QTableWidget* grid, int column);
-QColor cell_background(QTableWidget* grid, int row, int column);
+QStringList grid_column_texts(QTableView* grid, int column);
+QColor cell_background(QTableView* grid, int row, int column);
 // A list's rows, top to bottom.
 QStringList row_texts(QListWidget* list);
 // One column of a tree's top-level rows, top to bottom.
@@ -48,7 +50,7 @@ bool pick(QTreeWidget* list, const QString& text, int column = 0);
 // no such row or it cannot be seen.
 bool click_row(QTreeWidget* list, int row, Qt::MouseButton button = Qt::LeftButton);
 bool click_row(QListWidget* list, int row, Qt::MouseButton button = Qt::LeftButton);
-bool click_cell(QTableWidget* grid, int row, int column);
+bool click_cell(QTableView* grid, int row, int column);
 // A user's left click on the first top-level row whose column holds the text.
 bool click_row_with(QTreeWidget* list, const QString& text, int column = 0);
 // A right click in the empty space below a shown list's rows, with the

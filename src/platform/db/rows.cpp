@@ -13,19 +13,43 @@ int Rows::index_of(const QString& column) const {
     return -1;
 }
 
-const std::optional<QString>* Row::cell(int column) const {
-    if (index_ < 0 || index_ >= rows_->row_count() || column < 0 || column >= rows_->column_count()) return nullptr;
-    return &rows_->cells_[size_t(index_)][size_t(column)];
+void RowCells::push_back(const std::vector<std::optional<QString>>& row) {
+    if (rows_ == 0) {
+        columns_ = int(row.size());
+        ends_.reserve(reserved_rows_ * row.size());
+        nulls_.reserve(reserved_rows_ * row.size());
+    }
+    for (int c = 0; c < columns_; ++c) {
+        const bool null = size_t(c) >= row.size() || !row[size_t(c)];
+        if (!null) {
+            const QString& t = *row[size_t(c)];
+            text_.insert(text_.end(), t.utf16(), t.utf16() + t.size());
+        }
+        ends_.push_back(text_.size());
+        nulls_.push_back(null);
+    }
+    ++rows_;
 }
 
-bool Row::is_null(int column) const {
-    const auto* c = cell(column);
-    return !c || !c->has_value();
+bool RowCells::is_null(size_t row, int column) const {
+    return !inside(row, column) || nulls_[row * size_t(columns_) + size_t(column)];
 }
 
-QString Row::text(int column) const {
-    const auto* c = cell(column);
-    return c && c->has_value() ? **c : QString();
+QStringView RowCells::view(size_t row, int column) const {
+    if (!inside(row, column)) return {};
+    const size_t i = row * size_t(columns_) + size_t(column);
+    const size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return QStringView(text_.data() + begin, qsizetype(ends_[i] - begin));
+}
+
+QString RowCells::text(size_t row, int column) const { return view(row, column).toString(); }
+
+bool Row::is_null(int column) const { return index_ < 0 || rows_->cells_.is_null(size_t(index_), column); }
+
+QString Row::text(int column) const { return text_view(column).toString(); }
+
+QStringView Row::text_view(int column) const {
+    return index_ < 0 ? QStringView() : rows_->cells_.view(size_t(index_), column);
 }
 
 qint64 Row::integer(int column) const { return Rows::to_integer(text(column)); }
@@ -77,12 +101,19 @@ Rows Rows::failed(QString error, bool connection_lost) {
     return r;
 }
 
-Rows Rows::make(QStringList columns, std::vector<std::vector<std::optional<QString>>> cells) {
+Rows Rows::make(QStringList columns, RowCells cells) {
     Rows r;
     r.ok_ = true;
     r.columns_ = std::move(columns);
     r.cells_ = std::move(cells);
     return r;
+}
+
+Rows Rows::make(QStringList columns, const std::vector<std::vector<std::optional<QString>>>& cells) {
+    RowCells compact;
+    compact.reserve(cells.size());
+    for (const auto& row : cells) compact.push_back(row);
+    return make(std::move(columns), std::move(compact));
 }
 
 }  // namespace db

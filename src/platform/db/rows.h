@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -13,6 +14,53 @@
 namespace db {
 
 class Rows;
+
+// The cells of a result, kept compactly: every text one after another in one
+// buffer and, per cell, where its text ends and whether it is NULL. A result
+// of hundreds of thousands of rows costs little more than its text; a cell is
+// read as a new QString. Rows are added whole, each with the first row's
+// number of cells.
+class RowCells {
+public:
+    void reserve(size_t rows) { reserved_rows_ = rows; }
+    void push_back(const std::vector<std::optional<QString>>& row);
+
+    size_t size() const { return rows_; }
+    bool empty() const { return rows_ == 0; }
+    int column_count() const { return columns_; }
+
+    // Outside the cells both read like NULL.
+    bool is_null(size_t row, int column) const;
+    QString text(size_t row, int column) const;
+    // The text in place, valid while the cells live unchanged.
+    QStringView view(size_t row, int column) const;
+
+    // cells[r][c]: the cell as an optional text (nullopt for NULL).
+    class RowRef {
+    public:
+        std::optional<QString> operator[](int column) const {
+            if (cells_->is_null(row_, column)) return std::nullopt;
+            return cells_->text(row_, column);
+        }
+
+    private:
+        friend class RowCells;
+        RowRef(const RowCells* cells, size_t row) : cells_(cells), row_(row) {}
+        const RowCells* cells_;
+        size_t row_;
+    };
+    RowRef operator[](size_t row) const { return RowRef(this, row); }
+
+private:
+    bool inside(size_t row, int column) const { return row < rows_ && column >= 0 && column < columns_; }
+
+    std::vector<char16_t> text_;
+    std::vector<quint64> ends_;  // per cell, row after row: the end of its text in text_
+    std::vector<bool> nulls_;
+    size_t rows_ = 0;
+    int columns_ = 0;
+    size_t reserved_rows_ = 0;
+};
 
 // One row of a result, read by column name (case-insensitive) or index. It
 // refers to its Rows and lives no longer than they do. A row outside the
@@ -29,6 +77,8 @@ public:
 
     bool is_null(int column) const;
     QString text(int column) const;
+    // The text in place, valid while the rows live (for copying it on).
+    QStringView text_view(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
     QDateTime date_time(int column) const;
@@ -36,7 +86,6 @@ public:
 private:
     friend class Rows;
     Row(const Rows* rows, int index) : rows_(rows), index_(index) {}
-    const std::optional<QString>* cell(int column) const;
 
     const Rows* rows_;
     int index_;
@@ -102,7 +151,8 @@ public:
 
     // Used by the session while it copies a result out.
     static Rows failed(QString error, bool connection_lost = false);
-    static Rows make(QStringList columns, std::vector<std::vector<std::optional<QString>>> cells);
+    static Rows make(QStringList columns, RowCells cells);
+    static Rows make(QStringList columns, const std::vector<std::vector<std::optional<QString>>>& cells);
 
     // The position of a column by name (case-insensitive); -1 when missing.
     int index_of(const QString& column) const;
@@ -114,7 +164,7 @@ private:
     bool connection_lost_ = false;
     QString error_;
     QStringList columns_;
-    std::vector<std::vector<std::optional<QString>>> cells_;
+    RowCells cells_;
 };
 
 }  // namespace db

@@ -127,7 +127,7 @@ struct Run {
     bool connection_lost = false;
     bool has_rows = false;
     QStringList columns;
-    std::vector<std::vector<std::optional<QString>>> cells;
+    RowCells cells;
     qint64 affected = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/choice.h"
 #include "platform/ui/fill.h"
+#include "platform/ui/grid.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -79,9 +80,12 @@ W* after_label(QWidget* parent, const QString& name, const QString& caption, int
     return widget;
 }
 
-// A grid whose row 0 is its header row, as every grid of the program keeps it.
-inline QTableWidget* grid(QWidget* parent, const QString& name, int x, int y, int w, int h) {
-    auto* g = place<QTableWidget>(parent, name, x, y, w, h);
+// A grid whose row 0 is its header row, as every grid of the program keeps it:
+// an item grid, or (grid<Grid>) the compact grid for a category's entries or
+// records.
+template <typename G = QTableWidget>
+G* grid(QWidget* parent, const QString& name, int x, int y, int w, int h) {
+    auto* g = place<G>(parent, name, x, y, w, h);
     g->setRowCount(1);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
@@ -122,7 +126,8 @@ inline QWidget* tab_page(QTabWidget* tab, const QString& name, const QString& ca
 }
 
 // Empties a grid and cuts it back to its single header row.
-inline void clear_grid(QTableWidget* g) {
+template <typename G>
+void clear_grid(G* g) {
     clear_choice(g);
     g->clear();
     g->setRowCount(1);

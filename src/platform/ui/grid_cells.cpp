@@ -1,6 +1,7 @@
 #include "platform/ui/grid_cells.h"
 
 #include "platform/ui/choice.h"
+#include "platform/ui/grid.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -21,7 +22,7 @@ class FrozenPane : public QTableView {
 public:
     enum class Edge { Top, Left, Corner };
 
-    FrozenPane(QTableWidget* grid, Edge edge) : QTableView(grid->viewport()->parentWidget()), grid_(grid), edge_(edge) {
+    FrozenPane(QTableView* grid, Edge edge) : QTableView(grid->viewport()->parentWidget()), grid_(grid), edge_(edge) {
         setModel(grid->model());
         setSelectionModel(grid->selectionModel());
         setFocusPolicy(Qt::NoFocus);
@@ -67,12 +68,13 @@ public:
     }
 
     void relayout() {
-        for (int c = 0; c < grid_->columnCount(); ++c) setColumnWidth(c, grid_->columnWidth(c));
-        for (int r = 0; r < grid_->rowCount(); ++r) setRowHeight(r, grid_->rowHeight(r));
+        const int row_count = grid_->model()->rowCount(), column_count = grid_->model()->columnCount();
+        for (int c = 0; c < column_count; ++c) setColumnWidth(c, grid_->columnWidth(c));
+        for (int r = 0; r < row_count; ++r) setRowHeight(r, grid_->rowHeight(r));
         int width = 0, height = 0;
-        for (int c = 0; c < std::min(columns_, grid_->columnCount()); ++c)
+        for (int c = 0; c < std::min(columns_, column_count); ++c)
             if (!grid_->isColumnHidden(c)) width += grid_->columnWidth(c);
-        for (int r = 0; r < std::min(rows_, grid_->rowCount()); ++r)
+        for (int r = 0; r < std::min(rows_, row_count); ++r)
             if (!grid_->isRowHidden(r)) height += grid_->rowHeight(r);
         QRect area = grid_->viewport()->geometry();
         switch (edge_) {
@@ -88,7 +90,7 @@ public:
     }
 
 private:
-    QTableWidget* grid_;
+    QTableView* grid_;
     Edge edge_;
     int rows_ = 0;
     int columns_ = 0;
@@ -129,12 +131,35 @@ void lock_cells(QTableWidget* grid, int row, int first, int last, const QColor& 
     }
 }
 
-void hide_column(QTableWidget* grid, int column) {
+GridCell cell_at(Grid* grid, int row, int column) { return grid->item(row, column); }
+
+void lock_cell(Grid* grid, int row, int column) {
+    const GridCell cell = grid->item(row, column);
+    cell.setFlags(cell.flags() & ~Qt::ItemIsEditable);
+}
+
+bool is_cell_locked(const Grid* grid, int row, int column) {
+    const GridCell cell = grid->item(row, column);
+    return cell && !(cell.flags() & Qt::ItemIsEditable);
+}
+
+void set_cell_background(Grid* grid, int row, int column, const QColor& background) {
+    grid->item(row, column).setBackground(background);
+}
+
+void lock_cells(Grid* grid, int row, int first, int last, const QColor& background) {
+    for (int c = first; c <= last; ++c) {
+        lock_cell(grid, row, c);
+        set_cell_background(grid, row, c, background);
+    }
+}
+
+void hide_column(QTableView* grid, int column) {
     grid->setColumnWidth(column, 0);
     grid->setColumnHidden(column, true);
 }
 
-void freeze_panes(QTableWidget* grid, int rows, int columns) {
+void freeze_panes(QTableView* grid, int rows, int columns) {
     grid->setProperty(kFrozenRows, rows);
     grid->setProperty(kFrozenColumns, columns);
     auto* top = grid->findChild<FrozenPane*>(QStringLiteral("frozen_top"), Qt::FindDirectChildrenOnly);
@@ -150,7 +175,7 @@ void freeze_panes(QTableWidget* grid, int rows, int columns) {
     for (auto* pane : grid->findChildren<FrozenPane*>(QString(), Qt::FindDirectChildrenOnly)) pane->set_counts(rows, columns);
 }
 
-int frozen_rows(const QTableWidget* grid) { return grid->property(kFrozenRows).toInt(); }
-int frozen_columns(const QTableWidget* grid) { return grid->property(kFrozenColumns).toInt(); }
+int frozen_rows(const QTableView* grid) { return grid->property(kFrozenRows).toInt(); }
+int frozen_columns(const QTableView* grid) { return grid->property(kFrozenColumns).toInt(); }
 
 }  // namespace controls
