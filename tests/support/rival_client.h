@@ -68,6 +68,12 @@ private:
         started.set_value();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (ok && !released_ && std::chrono::steady_clock::now() < deadline) {
+            // The server refreshes its list of transactions only when no one
+            // read it for 100 ms; faster polling, or two tests polling at once
+            // at a shorter period, would keep reading a stale list. The first
+            // read waits too: a list read by the previous rival just now may
+            // still show this connection waiting for that rival.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             db::Rows waits = session.query(db::Statement(
                 "select count(*) as n from information_schema.innodb_trx where trx_state='LOCK WAIT' and "
                 "trx_mysql_thread_id=?",
@@ -76,10 +82,6 @@ private:
                 saw_wait_ = true;
                 break;
             }
-            // The server refreshes its list of transactions only when no one
-            // read it for 100 ms; faster polling, or two tests polling at once
-            // at a shorter period, would keep reading a stale list.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         for (const db::Statement& s : script_.last) ok = ok && session.query(s).ok();
         holding_ = false;
