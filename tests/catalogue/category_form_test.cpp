@@ -4,6 +4,7 @@
 
 #include "catalogue_fixture.h"
 #include "catalogue/unit_picker_dialog.h"
+#include "support/rival_client.h"
 
 #include <QCheckBox>
 #include <QTableWidget>
@@ -181,6 +182,48 @@ TEST_F(CategoryForm, ModifyMovesAFreeCodeAndRefusesToMoveOneInUse) {
     EXPECT_EQ(seams.last_message(), u("该竞赛类别已有项目、报名或成绩，不可修改类别代码！"));
     EXPECT_EQ(query(db::Statement("select group_concat(lbdm order by lbdm) as c from wq_mxlb")).text("c"), "L,M");
     EXPECT_EQ(stored_venues("M").size(), 1);
+}
+
+// Another client adds the code and has not committed yet: the add, or the
+// move onto that code, waits for it and then meets the code's own refusal.
+TEST_F(CategoryForm, ACodeAnotherClientIsAddingIsRefusedAsTaken) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"add",
+         [&] {
+             fill_new_category("r", u("新"));
+             list_venues({{"U1", "N"}});
+             click(page->add_category_button);
+         }},
+        {"modify onto the code",
+         [&] {
+             choose_category("K");
+             set_text(page->category_code_box, "r");
+             list_venues({{"U1", "N"}});
+             click(page->modify_category_button);
+         }},
+    };
+    unit("U1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.execute("delete from wq_mxjsdw");
+        admin.execute("delete from wq_mxlb");
+        category("K", u("原"));
+        open_page();
+        seams.messages.clear();
+        RivalClient rival(*settings_, connection_id(g_db),
+                          {{db::Statement("insert into wq_mxlb (lbdm,lbmc,sfqy) values ('R',?,'Y')", {u("对手")})}, {}});
+        c.act();
+        EXPECT_TRUE(rival.saw_wait());
+        rival.finish();
+        ASSERT_TRUE(rival.ok());
+        EXPECT_EQ(seams.last_message(), u("当前类别代码已存在,不可重名!"));
+        EXPECT_EQ(query(db::Statement("select group_concat(lbdm,lbmc order by lbdm) as c from wq_mxlb")).text("c"),
+                  u("K原,R对手"));
+    }
 }
 
 TEST_F(CategoryForm, DeleteIsRefusedWhileItemsExistAndTakesTheVenuesAlong) {
