@@ -121,8 +121,9 @@ SaveResult modify_category(db::Session& session, const QString& old_code, const 
 }
 
 SaveResult delete_category(db::Session& session, const QString& code) {
-    db::Rows items = session.query(db::Statement(
-        "select count(*) as n from wq_mxlb join wq_mxxm on wq_mxxm.lbdm=wq_mxlb.lbdm where wq_mxlb.lbdm=?", {code}));
+    const db::Statement count_items(
+        "select count(*) as n from wq_mxlb join wq_mxxm on wq_mxxm.lbdm=wq_mxlb.lbdm where wq_mxlb.lbdm=?", {code});
+    db::Rows items = session.query(count_items);
     if (!items) return result(SaveOutcome::failed, items.error());
     if (items.integer("n") > 0) return result(SaveOutcome::code_in_use);
     db::Transaction tx(session);
@@ -135,8 +136,10 @@ SaveResult delete_category(db::Session& session, const QString& code) {
         "delete from wq_mxlb where lbdm=? and not exists (select 1 from wq_mxxm where lbdm=?)", {code, code}));
     if (!o) return result(SaveOutcome::failed, o.error);
     if (o.affected_rows == 0) {
+        // Gone, or an item added by another client after the count.
         tx.rollback();
-        return result(SaveOutcome::not_found);
+        items = session.query(count_items);
+        return result(items.ok() && items.integer("n") > 0 ? SaveOutcome::code_in_use : SaveOutcome::not_found);
     }
     if (!tx.commit()) return result(SaveOutcome::failed);
     return result(SaveOutcome::saved);
