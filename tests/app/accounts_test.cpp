@@ -25,8 +25,7 @@
 #include <QTreeWidget>
 
 using namespace app_testing;
-using testing_support::connection_id;
-using testing_support::RivalClient;
+using testing_support::waits_for_rival;
 
 namespace {
 
@@ -307,14 +306,9 @@ TEST_F(AccountsTest, ANameAnotherClientIsStoringIsRefusedAsTaken) {
         admin.execute("delete from wq_yhb");
         seams.messages.clear();
         std::unique_ptr<QDialog> dialog(c.open());
-        RivalClient rival(*settings_, connection_id(g_db),
-                          {{db::Statement("insert into wq_yhb (yhm,mm,yhlx,xm,sfsh) values ('newschool','x','1',?,'N')",
-                                          {u("对手")})},
-                           {}});
-        c.submit(dialog.get());
-        EXPECT_TRUE(rival.saw_wait());
-        rival.finish();
-        ASSERT_TRUE(rival.ok());
+        const db::Statement rival("insert into wq_yhb (yhm,mm,yhlx,xm,sfsh) values ('newschool','x','1',?,'N')",
+                                  {u("对手")});
+        EXPECT_TRUE(waits_for_rival(*settings_, g_db, {rival}, [&] { c.submit(dialog.get()); }));
         EXPECT_EQ(seams.message_texts(), QStringList{u("用户名已存在！请换名。")});
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(row_of("newschool").text("xm"), u("对手"));

@@ -229,11 +229,7 @@ TEST_F(CategoryForm, AnotherClientsUncommittedSaveMeetsTheRefusalItsDataCalls) {
         venue("K", "U1", "N");
         open_page();
         seams.messages.clear();
-        RivalClient rival(*settings_, connection_id(g_db), {{c.rival}, {}});
-        c.act();
-        EXPECT_TRUE(rival.saw_wait());
-        rival.finish();
-        ASSERT_TRUE(rival.ok());
+        EXPECT_TRUE(waits_for_rival(*settings_, g_db, {c.rival}, [&] { c.act(); }));
         EXPECT_EQ(seams.last_message(), u(c.message));
         EXPECT_EQ(query(db::Statement("select group_concat(lbdm,lbmc order by lbdm) as c from wq_mxlb")).text("c"),
                   u(c.stored));

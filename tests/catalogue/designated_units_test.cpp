@@ -12,8 +12,7 @@
 #include <QTreeWidget>
 
 using namespace app_testing;
-using testing_support::connection_id;
-using testing_support::RivalClient;
+using testing_support::waits_for_rival;
 
 namespace {
 
@@ -278,11 +277,7 @@ TEST_F(DesignatedUnitsTest, AnotherClientsUncommittedSaveStillCounts) {
         unit(u("戊"), u("无"));
         page->enter_page();
         seams.messages.clear();
-        RivalClient rival(*settings_, connection_id(g_db), {{c.rival}, {}});
-        c.act();
-        EXPECT_TRUE(rival.saw_wait());
-        rival.finish();
-        ASSERT_TRUE(rival.ok());
+        EXPECT_TRUE(waits_for_rival(*settings_, g_db, {c.rival}, [&] { c.act(); }));
         EXPECT_EQ(seams.last_message(), u(c.message));
         EXPECT_LE(admin.query(db::Statement("select count(*) as n from wq_dddw where user2=?", {a1})).integer("n"), 1);
         if (c.unit.isEmpty()) {

@@ -243,12 +243,8 @@ TEST_F(ItemForm, AnItemCodeAnotherClientIsAddingIsRefusedAsTaken) {
     open_page();
     choose_category("A");
     type_unscored("a1", u("新项目"));
-    RivalClient rival(*settings_, connection_id(g_db),
-                      {{db::Statement("insert into wq_mxxm (lbdm,mxxm,xmmc) values ('A','A1',?)", {u("对手")})}, {}});
-    click(page->add_item_button);
-    EXPECT_TRUE(rival.saw_wait());
-    rival.finish();
-    ASSERT_TRUE(rival.ok());
+    const db::Statement rival("insert into wq_mxxm (lbdm,mxxm,xmmc) values ('A','A1',?)", {u("对手")});
+    EXPECT_TRUE(waits_for_rival(*settings_, g_db, {rival}, [&] { click(page->add_item_button); }));
     EXPECT_EQ(seams.last_message(), u("该项目代码已存在！"));
     EXPECT_EQ(stored("A", "A1").text("xmmc"), u("对手"));
     EXPECT_EQ(page->item_code_box->text(), "a1");

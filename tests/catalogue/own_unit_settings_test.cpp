@@ -15,8 +15,7 @@
 #include <QTreeWidget>
 
 using namespace app_testing;
-using testing_support::connection_id;
-using testing_support::RivalClient;
+using testing_support::waits_for_rival;
 
 class OwnUnitSettingsTest : public AppFixture {
 protected:
@@ -232,11 +231,7 @@ TEST_F(OwnUnitSettingsTest, ClosingWaitsForAFormAnotherClientIsSaving) {
         choose_own("B");
         box->own.head->setText(u("不存"));
         box->stays_out_radio->setChecked(true);
-        RivalClient rival(*settings_, connection_id(g_db), {{c.rival}, {}});
-        click(box->save_button);
-        EXPECT_TRUE(rival.saw_wait());
-        rival.finish();
-        ASSERT_TRUE(rival.ok());
+        EXPECT_TRUE(waits_for_rival(*settings_, g_db, {c.rival}, [&] { click(box->save_button); }));
         EXPECT_EQ(seams.last_message(), u("该竞赛类别已有单位在你处报名，不得关闭报名！！！"));
         EXPECT_TRUE(box->takes_part_radio->isChecked());
         EXPECT_EQ(venue_row("B").text("sfcy"), "Y");

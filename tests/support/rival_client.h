@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -94,5 +95,17 @@ private:
     std::thread thread_;
     std::atomic<bool> released_{false}, saw_wait_{false}, holding_{false}, ok_{false};
 };
+
+// Runs act while another client holds, uncommitted, what its statements
+// wrote, and lets it commit once act waits for it. True when act waited and
+// the other client committed.
+inline bool waits_for_rival(const db::ConnectionSettings& settings, db::Session& watched,
+                            std::vector<db::Statement> statements, const std::function<void()>& act) {
+    RivalClient rival(settings, connection_id(watched), {std::move(statements), {}});
+    act();
+    const bool waited = rival.saw_wait();
+    rival.finish();
+    return waited && rival.ok();
+}
 
 }  // namespace testing_support
