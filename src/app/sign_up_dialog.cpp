@@ -124,7 +124,8 @@ void SignUpDialog::on_sign_up_submit_clicked() {
     account.sfsh = model::yes_no::kNo;
     account.sqrq = g_server_now;
     if (!account_fields::insert_account(account, password_edit->text())) {
-        ui::show_message(kFailed, ui::Icon::None, this);
+        // The key refuses a name that another client stored after the check.
+        ui::show_message(account_fields::user_name_taken(name) ? kNameTaken : kFailed, ui::Icon::None, this);
         return;
     }
     ui::show_message(kDone, ui::Icon::None, this);

@@ -174,7 +174,8 @@ void UserFormDialog::save_new_account() {
     account.sfsh = g_user_form_audited;
     account.sqrq = g_server_now;
     if (!account_fields::insert_account(account, password_edit->text())) {
-        ui::show_message(kAddFailed, ui::Icon::None, this);
+        // The key refuses a name that another client stored after the check.
+        ui::show_message(account_fields::user_name_taken(name) ? kNameTaken : kAddFailed, ui::Icon::None, this);
         return;
     }
     ui::show_message(kAdded, ui::Icon::None, this);

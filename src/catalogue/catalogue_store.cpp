@@ -37,6 +37,16 @@ bool code_taken(db::Session& session, const QString& code, bool* failed) {
     return rows.ok() && rows.row_count() > 0;
 }
 
+// A write of the code that failed: when another client stored the code after
+// the check, its key refused the write, and the refusal is the code's own.
+// Read again after the rollback: the transaction's snapshot predates it.
+SaveResult failed_code_write(db::Transaction& tx, db::Session& session, const QString& code, const db::Outcome& o) {
+    tx.rollback();
+    bool failed = false;
+    if (!o.connection_lost && code_taken(session, code, &failed)) return result(SaveOutcome::duplicate_code);
+    return result(SaveOutcome::failed, o.error);
+}
+
 }  // namespace
 
 SaveResult add_category(db::Session& session, const CategoryFields& f, const std::vector<VenueChoice>& venues,
@@ -50,7 +60,7 @@ SaveResult add_category(db::Session& session, const CategoryFields& f, const std
         "insert into wq_mxlb (lbdm,lbmc,sfqy,qsrq,jsrq,zdxzxm,scrq,nlqz) values (?,?,?,?,?,?,?,?)",
         {f.code, f.name, f.enabled, date_or_null(f.start), date_or_null(f.end), f.max_counted_items,
          date_or_null(server_now), date_or_null(f.age_reference)}));
-    if (!o) return result(SaveOutcome::failed, o.error);
+    if (!o) return failed_code_write(tx, session, f.code, o);
     if (!venues.empty()) {
         o = store_venues(session, f.code, venues);
         if (!o) return result(SaveOutcome::failed, o.error);
@@ -83,7 +93,7 @@ SaveResult modify_category(db::Session& session, const QString& old_code, const 
             {old_code, old_code, old_code, old_code});
     }
     db::Outcome o = session.execute(update);
-    if (!o) return result(SaveOutcome::failed, o.error);
+    if (!o) return moves ? failed_code_write(tx, session, f.code, o) : result(SaveOutcome::failed, o.error);
     if (o.affected_rows == 0) {
         if (!moves) return result(SaveOutcome::not_found);
         bool failed = false;
@@ -111,8 +121,9 @@ SaveResult modify_category(db::Session& session, const QString& old_code, const 
 }
 
 SaveResult delete_category(db::Session& session, const QString& code) {
-    db::Rows items = session.query(db::Statement(
-        "select count(*) as n from wq_mxlb join wq_mxxm on wq_mxxm.lbdm=wq_mxlb.lbdm where wq_mxlb.lbdm=?", {code}));
+    const db::Statement count_items(
+        "select count(*) as n from wq_mxlb join wq_mxxm on wq_mxxm.lbdm=wq_mxlb.lbdm where wq_mxlb.lbdm=?", {code});
+    db::Rows items = session.query(count_items);
     if (!items) return result(SaveOutcome::failed, items.error());
     if (items.integer("n") > 0) return result(SaveOutcome::code_in_use);
     db::Transaction tx(session);
@@ -125,8 +136,10 @@ SaveResult delete_category(db::Session& session, const QString& code) {
         "delete from wq_mxlb where lbdm=? and not exists (select 1 from wq_mxxm where lbdm=?)", {code, code}));
     if (!o) return result(SaveOutcome::failed, o.error);
     if (o.affected_rows == 0) {
+        // Gone, or an item added by another client after the count.
         tx.rollback();
-        return result(SaveOutcome::not_found);
+        items = session.query(count_items);
+        return result(items.ok() && items.integer("n") > 0 ? SaveOutcome::code_in_use : SaveOutcome::not_found);
     }
     if (!tx.commit()) return result(SaveOutcome::failed);
     return result(SaveOutcome::saved);

@@ -182,6 +182,19 @@ bool DesignatedUnitsPage::link_held_by_other_unit(const QString& link, const QSt
     return held.ok() && held.integer("n") != 0;
 }
 
+namespace {
+
+// The count above is read before the write; another client may link the
+// account in between. The write carries the same test, so of two saves of one
+// link the later waits for the earlier and then writes nothing. (The derived
+// table lets an update read its own table.)
+db::Statement& guarded_by_link(db::Statement& write, const QString& link, const QString& unit) {
+    return write.add(" not exists (select 1 from (select dwmc from wq_dddw where user2=? and dwmc<>?) as held)",
+                     {link, unit});
+}
+
+}  // namespace
+
 void DesignatedUnitsPage::on_clear_unit_form_clicked() { clear_unit_form(); }
 
 void DesignatedUnitsPage::on_add_unit_clicked() {
@@ -212,11 +225,28 @@ void DesignatedUnitsPage::on_add_unit_clicked() {
         ui::show_message(kLinkHeld, ui::Icon::None, this);
         return;
     }
-    db::Outcome added = g_db.execute(db::Statement(
-        "insert into wq_dddw (dwmc,dwdz,szqy,xxfz,xxdh,jsfz,jsdh,xxjj,user2) values (?,?,?,?,?,?,?,?,?)",
-        {name, address_edit->text(), region_combo->currentText(), head_edit->text(), head_phone_edit->text(),
-         contest_head_edit->text(), contest_phone_edit->text(), introduction, link}));
-    if (!added.ok) return;
+    db::Statement add("insert into wq_dddw (dwmc,dwdz,szqy,xxfz,xxdh,jsfz,jsdh,xxjj,user2) select ?,?,?,?,?,?,?,?,? "
+                      "from dual where",
+                      {name, address_edit->text(), region_combo->currentText(), head_edit->text(),
+                       head_phone_edit->text(), contest_head_edit->text(), contest_phone_edit->text(), introduction,
+                       link});
+    if (link_names_account(link))
+        guarded_by_link(add, link, name);
+    else
+        add.add(" 1=1");
+    db::Outcome added = g_db.execute(add);
+    if (!added.ok) {
+        // The name's key refused it: another client added the name meanwhile.
+        if (added.connection_lost) return;
+        db::Rows now = g_db.query(db::Statement("select count(*) as n from wq_dddw where dwmc=?", {name}));
+        if (now.ok() && now.integer("n") != 0)
+            ui::show_message(QStringLiteral("当前定点单位名称已存在，请重新输入。"), ui::Icon::None, this);
+        return;
+    }
+    if (added.affected_rows == 0) {
+        ui::show_message(kLinkHeld, ui::Icon::None, this);
+        return;
+    }
     ui::show_message(QStringLiteral("添加定点单位成功"), ui::Icon::None, this);
     load_designated_unit_list();
 }
@@ -249,10 +279,18 @@ void DesignatedUnitsPage::on_modify_unit_clicked() {
     }
     // The row is found by the name box; a name that no row has any more
     // (deleted meanwhile, or typed after "清空") matches nothing and fails.
-    db::Outcome changed = g_db.execute(db::Statement(
-        "update wq_dddw set dwdz=?,szqy=?,xxfz=?,xxdh=?,jsfz=?,jsdh=?,xxjj=?,user2=? where dwmc=?",
-        {address_edit->text(), region_combo->currentText(), head_edit->text(), head_phone_edit->text(),
-         contest_head_edit->text(), contest_phone_edit->text(), introduction, link, name}));
+    db::Statement change("update wq_dddw set dwdz=?,szqy=?,xxfz=?,xxdh=?,jsfz=?,jsdh=?,xxjj=?,user2=? where dwmc=?",
+                         {address_edit->text(), region_combo->currentText(), head_edit->text(),
+                          head_phone_edit->text(), contest_head_edit->text(), contest_phone_edit->text(), introduction,
+                          link, name});
+    const bool guarded = link_names_account(link);
+    if (guarded) guarded_by_link(change.add(" and"), link, name);
+    db::Outcome changed = g_db.execute(change);
+    if (guarded && changed.ok && changed.affected_rows == 0 && link_held_by_other_unit(link, name)) {
+        ui::show_message(kLinkHeld, ui::Icon::None, this);
+        link_combo->setCurrentIndex(link_combo->findText(unit_form.g_selected_unit_link));
+        return;
+    }
     ui::show_message(changed.ok && changed.affected_rows > 0 ? QStringLiteral("修改成功!") : QStringLiteral("修改失败!"),
                      ui::Icon::None, this);
 }

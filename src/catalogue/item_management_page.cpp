@@ -874,8 +874,8 @@ void ItemManagementPage::on_add_item_clicked() {
     if (!save) return;
     const QString category_code = selected_category()->text(0);
     const QString code = item_code_box->text().toUpper();
-    db::Rows existing =
-        g_db.query(db::Statement("select mxxm from wq_mxxm where lbdm=? and mxxm=?", {category_code, code}));
+    const db::Statement find("select mxxm from wq_mxxm where lbdm=? and mxxm=?", {category_code, code});
+    db::Rows existing = g_db.query(find);
     if (!existing) return;
     if (existing.row_count() > 0) {
         ui::show_message(QStringLiteral("该项目代码已存在！"));
@@ -890,7 +890,12 @@ void ItemManagementPage::on_add_item_clicked() {
     insert.bind(category_code).bind(item_category_name_box->text()).bind(code);
     for (const db::Value& v : save->common) insert.bind(v);
     for (const db::Value& v : save->scoring) insert.bind(v);
-    if (!g_db.execute(insert)) return;
+    if (db::Outcome added = g_db.execute(insert); !added) {
+        // The key refuses a code that another client stored after the check.
+        if (!added.connection_lost && g_db.query(find).row_count() > 0)
+            ui::show_message(QStringLiteral("该项目代码已存在！"));
+        return;
+    }
     ui::show_message(QStringLiteral("添加成功！"));
     {
         QSignalBlocker quiet(item_list);

@@ -313,15 +313,20 @@ void OwnDesignatedUnitSettings::on_save_own_unit_clicked() {
     }
     if (!ui::ask_ok_cancel(QStringLiteral("是否要修改定点单位信息？"), this)) return;
 
+    const db::Statement count_registered("select count(*) as n from wq_bmxxb where dddw=? and mxlb=?",
+                                         {g_user_designated_unit, code});
+    auto registered = [&] {
+        db::Rows rows = g_db.query(count_registered);
+        return rows.ok() && rows.integer("n") > 0;
+    };
+    auto refuse_closing = [&] {
+        ui::show_message(QStringLiteral("该竞赛类别已有单位在你处报名，不得关闭报名！！！"), ui::Icon::None, this);
+        takes_part_radio->setChecked(true);
+    };
     QString takes_part = model::yes_no::kYes;
-    if (venue_loaded_ && !takes_part_radio->isChecked()) {
-        db::Rows registered = g_db.query(db::Statement(
-            "select count(*) as n from wq_bmxxb where dddw=? and mxlb=?", {g_user_designated_unit, code}));
-        if (registered.ok() && registered.integer("n") > 0) {
-            ui::show_message(QStringLiteral("该竞赛类别已有单位在你处报名，不得关闭报名！！！"), ui::Icon::None, this);
-            takes_part_radio->setChecked(true);
-            return;
-        }
+    const bool closing = venue_loaded_ && !takes_part_radio->isChecked();
+    if (closing) {
+        if (registered()) return refuse_closing();
         takes_part = model::yes_no::kNo;
     }
 
@@ -337,11 +342,21 @@ void OwnDesignatedUnitSettings::on_save_own_unit_clicked() {
     db::Outcome venue;
     venue.ok = true;
     if (venue_loaded_) {
-        venue = g_db.execute(db::Statement(
-            "update wq_mxjsdw set jsgg=?,sfcy=?,jsrq=?,jsbmjz=?,xxcjlr='' where mxlb=? and dddw=?",
-            {own.notice->stored_value(), takes_part, own.contest_date->bound_value(), own.deadline->bound_value(), code,
-             g_user_designated_unit}));
+        db::Statement update("update wq_mxjsdw set jsgg=?,sfcy=?,jsrq=?,jsbmjz=?,xxcjlr='' where mxlb=? and dddw=?",
+                             {own.notice->stored_value(), takes_part, own.contest_date->bound_value(),
+                              own.deadline->bound_value(), code, g_user_designated_unit});
+        // A school may choose the unit between the count above and this
+        // update: the close carries the count's test, so it waits for a form
+        // being saved and then closes nothing.
+        if (closing)
+            update.add(" and not exists (select 1 from wq_bmxxb where dddw=? and mxlb=?)",
+                       {g_user_designated_unit, code});
+        venue = g_db.execute(update);
         if (!venue.ok) return;
+        if (closing && venue.affected_rows == 0 && registered()) {
+            tx.rollback();
+            return refuse_closing();
+        }
     }
     if (!tx.commit()) return;
     if (unit.affected_rows > 0 || venue.affected_rows > 0)

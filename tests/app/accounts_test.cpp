@@ -17,6 +17,7 @@
 #include "model/date_text.h"
 #include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
+#include "support/rival_client.h"
 
 #include <QHeaderView>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include <QTreeWidget>
 
 using namespace app_testing;
+using testing_support::waits_for_rival;
 
 namespace {
 
@@ -268,6 +270,49 @@ void fill(UserFormDialog& f, const FormValues& v) {
     enter_text(f.holder.phone, v.phone);
     enter_text(f.holder.email, v.email);
     enter_text(f.holder.qq, v.qq);
+}
+
+// Another client stores the same user name and has not committed yet: the
+// new account waits for it and then meets the name's own refusal.
+TEST_F(AccountsTest, ANameAnotherClientIsStoringIsRefusedAsTaken) {
+    struct Case {
+        const char* what;
+        std::function<QDialog*()> open;  // fills the form and returns its dialog, shown
+        std::function<void(QDialog*)> submit;
+    };
+    const Case cases[] = {
+        {"sign-up",
+         [] {
+             auto* d = new SignUpDialog;
+             d->show();
+             fill(*d, SignUpValues{});
+             return d;
+         },
+         [](QDialog* d) { click(static_cast<SignUpDialog*>(d)->submit_button); }},
+        {"account form",
+         [] {
+             auto* f = new UserFormDialog(UserFormDialog::kAdd, UserFormDialog::kJudgesAndSuperUsers, QString());
+             f->show();
+             FormValues v;
+             v.name = "newschool";
+             fill(*f, v);
+             choose(f->type_combo, 2);
+             return f;
+         },
+         [](QDialog* f) { click(static_cast<UserFormDialog*>(f)->confirm_button); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.execute("delete from wq_yhb");
+        seams.messages.clear();
+        std::unique_ptr<QDialog> dialog(c.open());
+        const db::Statement rival("insert into wq_yhb (yhm,mm,yhlx,xm,sfsh) values ('newschool','x','1',?,'N')",
+                                  {u("对手")});
+        EXPECT_TRUE(waits_for_rival(*settings_, g_db, {rival}, [&] { c.submit(dialog.get()); }));
+        EXPECT_EQ(seams.message_texts(), QStringList{u("用户名已存在！请换名。")});
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(row_of("newschool").text("xm"), u("对手"));
+    }
 }
 
 TEST_F(AccountsTest, FormAddRefusesInOrderAndStoresTheChosenTypeAndFlag) {

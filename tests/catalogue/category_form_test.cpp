@@ -4,6 +4,7 @@
 
 #include "catalogue_fixture.h"
 #include "catalogue/unit_picker_dialog.h"
+#include "support/rival_client.h"
 
 #include <QCheckBox>
 #include <QTableWidget>
@@ -181,6 +182,59 @@ TEST_F(CategoryForm, ModifyMovesAFreeCodeAndRefusesToMoveOneInUse) {
     EXPECT_EQ(seams.last_message(), u("该竞赛类别已有项目、报名或成绩，不可修改类别代码！"));
     EXPECT_EQ(query(db::Statement("select group_concat(lbdm order by lbdm) as c from wq_mxlb")).text("c"), "L,M");
     EXPECT_EQ(stored_venues("M").size(), 1);
+}
+
+// Another client's save, not yet committed: the add, or the move onto the
+// code it adds, waits for it and then meets the code's own refusal; the delete
+// of a category it adds an item to meets the items' refusal.
+TEST_F(CategoryForm, AnotherClientsUncommittedSaveMeetsTheRefusalItsDataCalls) {
+    const db::Statement add_r("insert into wq_mxlb (lbdm,lbmc,sfqy) values ('R',?,'Y')", {u("对手")});
+    struct Case {
+        const char* what;
+        db::Statement rival;
+        std::function<void()> act;
+        const char* message;
+        const char* stored;  // the categories afterwards
+    };
+    const Case cases[] = {
+        {"add", add_r,
+         [&] {
+             fill_new_category("r", u("新"));
+             list_venues({{"U1", "N"}});
+             click(page->add_category_button);
+         },
+         "当前类别代码已存在,不可重名!", "K原,R对手"},
+        {"modify onto the code", add_r,
+         [&] {
+             choose_category("K");
+             set_text(page->category_code_box, "r");
+             list_venues({{"U1", "N"}});
+             click(page->modify_category_button);
+         },
+         "当前类别代码已存在,不可重名!", "K原,R对手"},
+        {"delete", db::Statement("insert into wq_mxxm (lbdm,mxxm) values ('K','01')"),
+         [&] {
+             choose_category("K");
+             click(page->delete_category_button);
+         },
+         "请先删除该竞赛类别下的子项目,才可删除本类别!", "K原"},
+    };
+    unit("U1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.execute("delete from wq_mxxm");
+        admin.execute("delete from wq_mxjsdw");
+        admin.execute("delete from wq_mxlb");
+        category("K", u("原"));
+        venue("K", "U1", "N");
+        open_page();
+        seams.messages.clear();
+        EXPECT_TRUE(waits_for_rival(*settings_, g_db, {c.rival}, [&] { c.act(); }));
+        EXPECT_EQ(seams.last_message(), u(c.message));
+        EXPECT_EQ(query(db::Statement("select group_concat(lbdm,lbmc order by lbdm) as c from wq_mxlb")).text("c"),
+                  u(c.stored));
+        EXPECT_EQ(stored_venues("K").size(), 1);
+    }
 }
 
 TEST_F(CategoryForm, DeleteIsRefusedWhileItemsExistAndTakesTheVenuesAlong) {

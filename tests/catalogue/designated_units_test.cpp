@@ -2,6 +2,7 @@
 
 #include "catalogue/designated_units_page.h"
 #include "platform/ui/stored_text_edit.h"
+#include "support/rival_client.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <QTreeWidget>
 
 using namespace app_testing;
+using testing_support::waits_for_rival;
 
 namespace {
 
@@ -231,6 +233,64 @@ TEST_F(DesignatedUnitsTest, OneUnitPerAccountWhateverUnitWasLoadedLast) {
     page->link_combo->setCurrentIndex(page->link_combo->findText(a1));
     click(page->modify_button);
     EXPECT_EQ(page->link_combo->currentText(), a2);
+}
+
+// Another administrator's save, not yet committed, while this one saves: the
+// save waits for it and then refuses as if it had seen it at the check.
+TEST_F(DesignatedUnitsTest, AnotherClientsUncommittedSaveStillCounts) {
+    const QString a1 = u("一小|a1"), a2 = u("二小' or 1=1 #|a2");
+    auto unit_row = [](const QString& name, const QString& link) {
+        return db::Statement("insert into wq_dddw (dwmc,dwdz,szqy,xxfz,xxdh,jsfz,jsdh,xxjj,user2) "
+                             "values (?,'d','x','f','1','j','2','i',?)",
+                             {name, link});
+    };
+    struct Case {
+        const char* what;
+        db::Statement rival;
+        std::function<void()> act;
+        const char* message;
+        QString unit;        // the unit whose link is checked afterwards, empty: the added unit is not stored
+        QString link_after;  // of that unit
+    } cases[] = {
+        {"add: another unit added with the link", unit_row(u("己"), a1),
+         [&] { fill_form(u("丙"), a1); click(page->add_button); }, "该校已关联到其它定点单位帐户,无法关联到该校！",
+         {}, {}},
+        {"add: another unit given the link", db::Statement("update wq_dddw set user2=? where dwmc=?", {a1, u("戊")}),
+         [&] { fill_form(u("丙"), a1); click(page->add_button); }, "该校已关联到其它定点单位帐户,无法关联到该校！",
+         {}, {}},
+        {"add: the same name added", unit_row(u("丙"), u("无")),
+         [&] { fill_form(u("丙"), a1); click(page->add_button); }, "当前定点单位名称已存在，请重新输入。", u("丙"),
+         u("无")},
+        {"modify: another unit added with the link", unit_row(u("己"), a1),
+         [&] { select_unit(u("乙")); page->link_combo->setCurrentIndex(page->link_combo->findText(a1));
+               click(page->modify_button); },
+         "该校已关联到其它定点单位帐户,无法关联到该校！", u("乙"), a2},
+        {"modify: another unit given the link", db::Statement("update wq_dddw set user2=? where dwmc=?", {a1, u("戊")}),
+         [&] { select_unit(u("乙")); page->link_combo->setCurrentIndex(page->link_combo->findText(a1));
+               click(page->modify_button); },
+         "该校已关联到其它定点单位帐户,无法关联到该校！", u("乙"), a2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.execute("delete from wq_dddw");
+        unit(u("乙"), a2);
+        unit(u("戊"), u("无"));
+        page->enter_page();
+        seams.messages.clear();
+        EXPECT_TRUE(waits_for_rival(*settings_, g_db, {c.rival}, [&] { c.act(); }));
+        EXPECT_EQ(seams.last_message(), u(c.message));
+        EXPECT_LE(admin.query(db::Statement("select count(*) as n from wq_dddw where user2=?", {a1})).integer("n"), 1);
+        if (c.unit.isEmpty()) {
+            EXPECT_EQ(admin.query(db::Statement("select count(*) as n from wq_dddw where dwmc=?", {u("丙")}))
+                          .integer("n"),
+                      0);
+        } else {
+            EXPECT_EQ(stored(c.unit).user2, c.link_after);
+        }
+        if (QString(c.what).startsWith("modify")) {
+            EXPECT_EQ(page->link_combo->currentText(), a2);
+        }
+    }
 }
 
 TEST_F(DesignatedUnitsTest, SchoolsGridListsTheFormsOfTheUnitWithTheirTotal) {

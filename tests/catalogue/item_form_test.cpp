@@ -4,6 +4,7 @@
 
 #include "catalogue_fixture.h"
 #include "platform/ui/field_tip_balloon.h"
+#include "support/rival_client.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -234,6 +235,19 @@ TEST_F(ItemForm, UnscoredAddUpperCasesTheCodeRefusesItsDuplicateAndCarriesPartOf
     click(page->add_item_button);
     EXPECT_EQ(seams.last_message(), u("添加成功！"));
     EXPECT_EQ(stored("B", "A1").row_count(), 1);
+}
+
+// Another client adds the item code and has not committed yet: the add waits
+// for it and then meets the code's own refusal.
+TEST_F(ItemForm, AnItemCodeAnotherClientIsAddingIsRefusedAsTaken) {
+    open_page();
+    choose_category("A");
+    type_unscored("a1", u("新项目"));
+    const db::Statement rival("insert into wq_mxxm (lbdm,mxxm,xmmc) values ('A','A1',?)", {u("对手")});
+    EXPECT_TRUE(waits_for_rival(*settings_, g_db, {rival}, [&] { click(page->add_item_button); }));
+    EXPECT_EQ(seams.last_message(), u("该项目代码已存在！"));
+    EXPECT_EQ(stored("A", "A1").text("xmmc"), u("对手"));
+    EXPECT_EQ(page->item_code_box->text(), "a1");
 }
 
 TEST_F(ItemForm, AddRefusalsStoreNothing) {

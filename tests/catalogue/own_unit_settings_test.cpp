@@ -4,6 +4,7 @@
 #include "catalogue/own_unit_settings.h"
 #include "platform/ui/nullable_date_time_edit.h"
 #include "platform/ui/stored_text_edit.h"
+#include "support/rival_client.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTreeWidget>
 
 using namespace app_testing;
+using testing_support::waits_for_rival;
 
 class OwnUnitSettingsTest : public AppFixture {
 protected:
@@ -205,6 +207,37 @@ TEST_F(OwnUnitSettingsTest, VenueStatesDecideWhatTheUnitMayChange) {
     box->own.address->clear();
     click(box->save_button);
     EXPECT_EQ(admin.query(db::Statement("select xxfz from wq_dddw where dwmc=?", {kUnit})).text("xxfz"), u("新负责人"));
+}
+
+// A school's form naming the unit, saved by another client but not yet
+// committed while the unit closes the category: the close waits for it, then
+// refuses and saves nothing.
+TEST_F(OwnUnitSettingsTest, ClosingWaitsForAFormAnotherClientIsSaving) {
+    venue("B", "N", "Y", u("可选"), QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
+    form("s2", "B", u("二校"), 1, 0, "");
+    struct Case {
+        const char* what;
+        db::Statement rival;
+    } cases[] = {
+        {"a new form", db::Statement("insert into wq_bmxxb (yhm,mxlb,xx,zb,dddw) values ('s1','B',?,1,?)",
+                                     {u("一校"), kUnit})},
+        {"a form turned to the unit", db::Statement("update wq_bmxxb set dddw=? where yhm='s2' and mxlb='B'", {kUnit})},
+    };
+    open_page(kUnit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.execute("delete from wq_bmxxb where yhm='s1'");
+        admin.execute("update wq_bmxxb set dddw='' where yhm='s2'");
+        choose_own("B");
+        box->own.head->setText(u("不存"));
+        box->stays_out_radio->setChecked(true);
+        EXPECT_TRUE(waits_for_rival(*settings_, g_db, {c.rival}, [&] { click(box->save_button); }));
+        EXPECT_EQ(seams.last_message(), u("该竞赛类别已有单位在你处报名，不得关闭报名！！！"));
+        EXPECT_TRUE(box->takes_part_radio->isChecked());
+        EXPECT_EQ(venue_row("B").text("sfcy"), "Y");
+        EXPECT_EQ(venue_row("B").text("xxcjlr"), "old");
+        EXPECT_EQ(admin.query(db::Statement("select xxfz from wq_dddw where dwmc=?", {kUnit})).text("xxfz"), "f");
+    }
 }
 
 TEST_F(OwnUnitSettingsTest, WithoutAVenueRowOrAReadableOneOnlyTheUnitIsSaved) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -68,6 +69,12 @@ private:
         started.set_value();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (ok && !released_ && std::chrono::steady_clock::now() < deadline) {
+            // The server refreshes its list of transactions only when no one
+            // read it for 100 ms; faster polling, or two tests polling at once
+            // at a shorter period, would keep reading a stale list. The first
+            // read waits too: a list read by the previous rival just now may
+            // still show this connection waiting for that rival.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             db::Rows waits = session.query(db::Statement(
                 "select count(*) as n from information_schema.innodb_trx where trx_state='LOCK WAIT' and "
                 "trx_mysql_thread_id=?",
@@ -76,10 +83,6 @@ private:
                 saw_wait_ = true;
                 break;
             }
-            // The server refreshes its list of transactions only when no one
-            // read it for 100 ms; faster polling, or two tests polling at once
-            // at a shorter period, would keep reading a stale list.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         for (const db::Statement& s : script_.last) ok = ok && session.query(s).ok();
         holding_ = false;
@@ -92,5 +95,17 @@ private:
     std::thread thread_;
     std::atomic<bool> released_{false}, saw_wait_{false}, holding_{false}, ok_{false};
 };
+
+// Runs act while another client holds, uncommitted, what its statements
+// wrote, and lets it commit once act waits for it. True when act waited and
+// the other client committed.
+inline bool waits_for_rival(const db::ConnectionSettings& settings, db::Session& watched,
+                            std::vector<db::Statement> statements, const std::function<void()>& act) {
+    RivalClient rival(settings, connection_id(watched), {std::move(statements), {}});
+    act();
+    const bool waited = rival.saw_wait();
+    rival.finish();
+    return waited && rival.ok();
+}
 
 }  // namespace testing_support
