@@ -9,6 +9,7 @@
 #include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "platform/ui/window_frame.h"
 
 #include <QPushButton>
@@ -124,7 +125,7 @@ void SignUpDialog::on_sign_up_submit_clicked() {
     account.sfsh = model::yes_no::kNo;
     account.sqrq = g_server_now;
     if (!account_fields::insert_account(account, password_edit->text())) {
-        ui::show_message(kFailed, ui::Icon::None, this);
+        ui::show_failure(g_db, kFailed, this);
         return;
     }
     ui::show_message(kDone, ui::Icon::None, this);

@@ -12,6 +12,7 @@
 #include "platform/ui/field_tip_balloon.h"
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "export/excel_export.h"
 #include "registration/entered_students_export.h"
 #include "registration/entry_grid.h"
@@ -712,7 +713,10 @@ void RegistrationPage::on_delete_participant_clicked() {
         registration::delete_participant_entries(g_user_name, chosen_category_code(), number);
     if (done.outcome == registration::DeleteOutcome::HasScores)
         ui::show_message(QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!"));
-    if (done.outcome != registration::DeleteOutcome::Deleted) return;
+    if (done.outcome != registration::DeleteOutcome::Deleted) {
+        ui::show_if_unreachable(g_db);
+        return;
+    }
     ui::show_message(QStringLiteral("删除成功！"));
     entry_count_box->setText(registration::entry_count_text(*done.counts));
     // The chosen row number stays; it now names whoever the refilled page
@@ -734,7 +738,10 @@ void RegistrationPage::on_delete_all_participants_clicked() {
     registration::DeleteResult done = registration::delete_all_entries(g_user_name, chosen_category_code());
     if (done.outcome == registration::DeleteOutcome::HasScores)
         ui::show_message(QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!"));
-    if (done.outcome != registration::DeleteOutcome::Deleted) return;
+    if (done.outcome != registration::DeleteOutcome::Deleted) {
+        ui::show_if_unreachable(g_db);
+        return;
+    }
     ui::show_message(QStringLiteral("删除成功！"));
     entry_grid->setRowCount(1);
     state.g_registration_grid_row = 0;

@@ -7,6 +7,7 @@
 #include "platform/print/print_table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "registration/entry_grid.h"
 #include "registration/entry_store.h"
 #include "registration/form_limits.h"
@@ -567,6 +568,7 @@ void CheckInReviewPage::on_review_delete_participant_clicked() {
     if (done.outcome != registration::DeleteOutcome::Deleted) {
         // Nothing deleted (gone meanwhile, or a failed statement): no
         // success, the page as stored.
+        if (ui::show_if_unreachable(g_db)) return;
         load_review_entry_page();
         return;
     }
@@ -589,7 +591,10 @@ void CheckInReviewPage::on_review_delete_all_entries_clicked() {
         ui::show_message(QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!"));
         return;
     }
-    if (done.outcome != registration::DeleteOutcome::Deleted) return;
+    if (done.outcome != registration::DeleteOutcome::Deleted) {
+        ui::show_if_unreachable(g_db);
+        return;
+    }
     ui::show_message(QStringLiteral("删除成功！"));
     {
         QSignalBlocker quiet(entry_grid);

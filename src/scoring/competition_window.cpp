@@ -8,6 +8,7 @@
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/monotonic_clock.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "platform/ui/stored_text_edit.h"
 #include "platform/ui/window_frame.h"
 #include "scoring/score_records.h"
@@ -179,7 +180,7 @@ void CompetitionWindow::on_competition_window_created() {
     // Offering round 1 after a failed read would overwrite the stored first
     // round on the next submission.
     if (!record) {
-        ui::show_message(QStringLiteral("读取运动员成绩失败，请重试！"), ui::Icon::None, this);
+        ui::show_message(ui::failure_message(record, QStringLiteral("读取运动员成绩失败，请重试！")), ui::Icon::None, this);
         return;
     }
     std::vector<bool> filled(scoring::kMaxRawScores, false);

@@ -198,7 +198,7 @@ TEST_F(CompetitionWindowTest, AFailedReadOffersNoRound) {
     g_db.close();
     CompetitionWindow w(inputs("F1", 2, 2, {u("一"), u("二")}));
     EXPECT_FALSE(w.offers_round());
-    EXPECT_EQ(seams.message_texts(), QStringList{u("读取运动员成绩失败，请重试！")});
+    EXPECT_EQ(seams.message_texts(), QStringList{u("无法连接到数据库服务器，请稍后重试。")});
 }
 
 TEST_F(CompetitionWindowTest, OpenersCheckTheChoicesAndTheRow) {
