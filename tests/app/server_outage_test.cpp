@@ -2,6 +2,8 @@
 
 #include "app/account_management_page.h"
 #include "app/notice_edit_dialog.h"
+#include "app/rights_management_page.h"
+#include "catalogue/data_management_group.h"
 #include "app/sign_up_dialog.h"
 #include "app/user_form_dialog.h"
 #include "platform/ui/gbk_line_edit.h"
@@ -187,6 +189,19 @@ TEST_F(ServerOutageTest, AnActionWithTheServerUnreachableSaysSoAndStoresNothing)
              });
          },
          {u("删除成功！"), u("请先选择一个用户！")}},
+        {"a purge, its password typed before the server went",
+         [&] {
+             g_user_name = "judge1";
+             auto page = new RightsManagementPage;
+             auto held = keep(page);
+             page->enter_page();
+             return std::function<void()>([this, page, held] {
+                 seams.inputs = {"pw2"};
+                 seams.answers = {true};
+                 click(page->data_management->purge_school_accounts_button);
+             });
+         },
+         {u("您录入的密码错误！"), u("清空数据成功")}},
         {"a notice changed",
          [&] {
              auto d = new NoticeEditDialog(NoticeEditDialog::kModify, 1);
