@@ -238,3 +238,28 @@ TEST_F(ServerOutageTest, AnActionWithTheServerUnreachableSaysSoAndStoresNothing)
         EXPECT_EQ(stored(), before);
     }
 }
+
+// Entering a page whose loads cannot reach the server says so once, however
+// many reads failed; a page that reads nothing says nothing; with the server
+// back, pages load again without a word.
+TEST_F(ServerOutageTest, APageEnteredWithTheServerUnreachableSaysSoOnce) {
+    account("chaoji", "pw3", "3", u("协会"));
+    admin.close();
+    auto w = log_in("chaoji", "pw3", 2);
+    ASSERT_TRUE(w->ready());
+    seams.messages.clear();
+    ASSERT_TRUE(server_->stop()) << server_->output().toStdString();
+    for (MainWindow::Page page : {MainWindow::kScoreStatisticsPage, MainWindow::kRegistrationPage,
+                                  MainWindow::kAccountManagementPage}) {
+        seams.messages.clear();
+        w->main_tab->setCurrentIndex(page);
+        EXPECT_EQ(seams.message_texts(), QStringList{kUnreachable}) << page;
+    }
+    seams.messages.clear();
+    w->main_tab->setCurrentIndex(MainWindow::kWebsitePage);
+    EXPECT_TRUE(seams.messages.empty());
+
+    ASSERT_TRUE(server_->start()) << server_->output().toStdString();
+    w->main_tab->setCurrentIndex(MainWindow::kScoreStatisticsPage);
+    EXPECT_TRUE(seams.messages.empty());
+}
