@@ -324,7 +324,10 @@ void CompetitionWindow::on_submit_scores_button_clicked() {
     const db::Values key{in_.yhm, in_.category_code, in_.item_code, in_.sfzh};
     db::Rows count = g_db.query(
         db::Statement("select count(*) as n from wq_cjb where yhm=? and lbdm=? and mxxm=? and sfzh=?", key));
-    if (!count || count.row_count() == 0) return;
+    if (!count || count.row_count() == 0) {
+        if (count.connection_lost()) ui::show_unreachable_server(this);
+        return;
+    }
     const bool create = count.integer("n") == 0;
     const qint64 group = model::group_code::code_of(in_.group_name);
     if (create && group == 0) return;
@@ -351,14 +354,21 @@ void CompetitionWindow::on_submit_scores_button_clicked() {
     db::Transaction transaction(g_db);
     bool created = false;
     if (create) {
-        if (!transaction.begin()) return;
+        if (!transaction.begin()) {
+            ui::show_if_unreachable(g_db, this);
+            return;
+        }
         created = g_db.execute(db::Statement(
             "insert into wq_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values (?,?,?,?,?,?,?,?,?,'N')",
             {in_.yhm, in_.name, in_.sex, in_.sfzh, group, in_.category_code, in_.item_code, g_server_now,
              g_user_name})).ok;
     }
     db::Outcome updated = g_db.execute(update);
-    if (!updated) return;
+    if (!updated) {
+        transaction.rollback();
+        ui::show_if_unreachable(g_db, this);
+        return;
+    }
     if (updated.affected_rows == 0) {
         transaction.rollback();
         db::Rows taken = g_db.query(db::Statement(
@@ -370,7 +380,10 @@ void CompetitionWindow::on_submit_scores_button_clicked() {
                              ui::Icon::None, this);
         return;
     }
-    if (transaction.active() && !transaction.commit()) return;
+    if (transaction.active() && !transaction.commit()) {
+        ui::show_if_unreachable(g_db, this);
+        return;
+    }
 
     emit round_saved({in_.yhm, in_.sfzh, first, texts});
     ui::show_message(created ? QStringLiteral("上传成功") : QStringLiteral("成功"), ui::Icon::None, this);

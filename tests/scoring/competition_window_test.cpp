@@ -497,7 +497,7 @@ TEST_F(CompetitionWindowTest, RefusedSubmissionsStoreNothingAndKeepTheWindowOpen
         {"group outside the nine", "5", 2, nullptr, {}},
         {"beyond a 4-byte real", "1e308", 1, "“分数”的数值超出可保存的范围！", {}},
         {"beyond it below", "-3.5e38", 1, "“分数”的数值超出可保存的范围！", {}},
-        {"server gone", "5", 1, nullptr, [] { g_db.close(); }},
+        {"server gone", "5", 1, "无法连接到数据库服务器，请稍后重试。", [] { g_db.close(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
