@@ -4,6 +4,7 @@
 #include "model/code_tables.h"
 #include "model/login_state.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -39,7 +40,10 @@ void set_audit_flag(QTreeWidget* list, const QString& flag, const QString& no_se
     const QString name = row->text(kUserNameColumn);
     db::Outcome done = g_db.execute(db::Statement("update wq_yhb set sfsh=? where yhm=?", {flag, name}));
     // An account deleted meanwhile matches no row: nothing was audited.
-    if (!done.ok || done.affected_rows == 0) return;
+    if (!done.ok || done.affected_rows == 0) {
+        if (done.connection_lost) ui::show_unreachable_server(parent);
+        return;
+    }
     row->setText(kAuditedColumn, flag);
     ui::show_message(name + done_suffix, ui::Icon::None, parent);
 }
@@ -55,7 +59,7 @@ bool delete_selected_account(QTreeWidget* list, QWidget* parent) {
     // link that names it stay.
     db::Outcome done = g_db.execute(db::Statement("delete from wq_yhb where yhm=?", {name}));
     if (!done.ok || done.affected_rows == 0) {
-        ui::show_message(QStringLiteral("删除失败！"), ui::Icon::None, parent);
+        ui::show_message(ui::failure_message(done, QStringLiteral("删除失败！")), ui::Icon::None, parent);
         return false;
     }
     ui::show_message(QStringLiteral("删除成功！"), ui::Icon::None, parent);

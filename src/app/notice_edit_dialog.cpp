@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/stored_text_edit.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,13 +61,16 @@ void NoticeEditDialog::on_notice_form_confirm_clicked() {
     }
     if (g_notice_form_mode == kPublish) {
         db::Rows largest = g_db.query("select max(xh) aa from wq_xxb ");
-        if (!largest.ok()) return;
+        if (!largest.ok()) {
+            if (largest.connection_lost()) ui::show_unreachable_server(this);
+            return;
+        }
         // Two clients publishing at once take the same number: the key
         // refuses the later insert, which then reports its failure.
         db::Outcome inserted = g_db.execute(db::Statement(
             "insert into wq_xxb values (?,?,?,?,'Y')", {largest.integer("aa") + 1, title, content, sign}));
         if (!inserted.ok) {
-            ui::show_message(QStringLiteral("发布失败！"), ui::Icon::None, this);
+            ui::show_message(ui::failure_message(inserted, QStringLiteral("发布失败！")), ui::Icon::None, this);
             return;
         }
         ui::show_message(QStringLiteral("发布成功！"), ui::Icon::None, this);
@@ -77,7 +81,10 @@ void NoticeEditDialog::on_notice_form_confirm_clicked() {
         db::Statement("update wq_xxb set bt=?,nr=?,sq=? where xh=?", {title, content, sign, notice_no_}));
     // A notice deleted meanwhile matches no row: nothing was changed, and a
     // failed change says nothing.
-    if (!changed.ok || changed.affected_rows == 0) return;
+    if (!changed.ok || changed.affected_rows == 0) {
+        if (changed.connection_lost) ui::show_unreachable_server(this);
+        return;
+    }
     ui::show_message(QStringLiteral("修改通知成功!"), ui::Icon::None, this);
 }
 

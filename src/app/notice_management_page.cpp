@@ -5,6 +5,7 @@
 #include "model/login_state.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -93,7 +94,10 @@ void NoticeManagementPage::on_delete_notice_clicked() {
     if (!xh) return;
     db::Outcome deleted = g_db.execute(db::Statement("delete from wq_xxb where xh=?", {*xh}));
     // A notice deleted by another client meanwhile: nothing done, nothing said.
-    if (!deleted.ok || deleted.affected_rows == 0) return;
+    if (!deleted.ok || deleted.affected_rows == 0) {
+        if (deleted.connection_lost) ui::show_unreachable_server(this);
+        return;
+    }
     load_notice_management_list();
     text_box->clear();
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 
 #include <QPushButton>
 
@@ -77,5 +78,6 @@ void PersonalInfoGroup::on_modify_personal_info_clicked() {
         db::Statement("update wq_yhb set xm=?,gzdw=?,dwdz=?,dwdh=?,lxdh=?,dzyj=?,qq=?,bz=?",
                       {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]}),
         password_edit->text(), g_user_name);
-    ui::show_message(ok ? QStringLiteral("修改成功!") : QStringLiteral("修改失败!"), ui::Icon::None, this);
+    ui::show_message(ok ? QStringLiteral("修改成功!") : ui::failure_message(g_db, QStringLiteral("修改失败!")), ui::Icon::None,
+                     this);
 }

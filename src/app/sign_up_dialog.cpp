@@ -9,6 +9,7 @@
 #include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "platform/ui/window_frame.h"
 
 #include <QPushButton>
@@ -124,8 +125,12 @@ void SignUpDialog::on_sign_up_submit_clicked() {
     account.sfsh = model::yes_no::kNo;
     account.sqrq = g_server_now;
     if (!account_fields::insert_account(account, password_edit->text())) {
-        // The key refuses a name that another client stored after the check.
-        ui::show_message(account_fields::user_name_taken(name) ? kNameTaken : kFailed, ui::Icon::None, this);
+        // The key refuses a name that another client stored after the check;
+        // a connection lost on the way says so instead.
+        if (g_db.is_connected() && account_fields::user_name_taken(name))
+            ui::show_message(kNameTaken, ui::Icon::None, this);
+        else
+            ui::show_failure(g_db, kFailed, this);
         return;
     }
     ui::show_message(kDone, ui::Icon::None, this);

@@ -10,6 +10,7 @@
 #include "platform/ui/stored_text_edit.h"
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "platform/ui/window_frame.h"
 
 #include <QComboBox>
@@ -174,8 +175,12 @@ void UserFormDialog::save_new_account() {
     account.sfsh = g_user_form_audited;
     account.sqrq = g_server_now;
     if (!account_fields::insert_account(account, password_edit->text())) {
-        // The key refuses a name that another client stored after the check.
-        ui::show_message(account_fields::user_name_taken(name) ? kNameTaken : kAddFailed, ui::Icon::None, this);
+        // The key refuses a name that another client stored after the check;
+        // a connection lost on the way says so instead.
+        if (g_db.is_connected() && account_fields::user_name_taken(name))
+            ui::show_message(kNameTaken, ui::Icon::None, this);
+        else
+            ui::show_failure(g_db, kAddFailed, this);
         return;
     }
     ui::show_message(kAdded, ui::Icon::None, this);
@@ -194,7 +199,7 @@ void UserFormDialog::save_changed_account() {
                        holder.email->text(), holder.qq->text(), remark_edit->stored_text(), g_user_form_audited}),
         password_edit->text(), g_user_form_user_name);
     if (!ok) {
-        ui::show_message(kModifyFailed, ui::Icon::None, this);
+        ui::show_failure(g_db, kModifyFailed, this);
         return;
     }
     ui::show_message(kModified, ui::Icon::None, this);

@@ -6,6 +6,7 @@
 #include "model/program_settings.h"
 #include "platform/jet/jet_database.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -187,7 +188,7 @@ bool AccessExportResult::succeeded() const {
 }
 
 QString AccessExportResult::message() const {
-    if (stop == Stop::ReadFailed) return QStringLiteral("无法连接到数据库服务器，请稍后重试。");
+    if (stop == Stop::ReadFailed) return ui::unreachable_server_message();
     return succeeded() ? QStringLiteral("导出%1记录成功！").arg(total_written()) : kFailed;
 }
 

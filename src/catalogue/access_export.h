@@ -35,7 +35,7 @@ struct AccessExportResult {
     // Every table read, got at least one row, and no insert failed.
     bool succeeded() const;
     // "导出" + the rows written + "记录成功！", "导出记录失败！", or, when
-    // the server could not be read, "无法连接到数据库服务器，请稍后重试。".
+    // the server could not be read, the unreachable-server message.
     QString message() const;
 };
 

@@ -4,6 +4,7 @@
 #include "model/password.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,11 +39,13 @@ void TablePurge::run(QWidget* parent, const std::function<void(qint64)>& after_p
         if (after_prompt) after_prompt(n);
     }
     if (!is_login_password(typed)) {
-        ui::show_message(kWrongPassword, ui::Icon::None, parent);
+        // A count or account that could not be read is no wrong password.
+        ui::show_failure(g_db, kWrongPassword, parent);
         return;
     }
     if (!ui::ask_ok_cancel(QStringLiteral("您真的要清空该数据吗？"), parent)) return;
     if (g_db.execute(delete_).ok) ui::show_message(QStringLiteral("清空数据成功"), ui::Icon::None, parent);
+    else ui::show_if_unreachable(g_db, parent);
 }
 
 }  // namespace catalogue

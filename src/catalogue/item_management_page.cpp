@@ -12,6 +12,7 @@
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/nullable_date_time_edit.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -433,6 +434,7 @@ void ItemManagementPage::show_save_failure(const QString& action, const catalogu
             QStringLiteral("该竞赛类别已有项目、报名或成绩，不可修改类别代码！"));
         return;
     case SaveOutcome::failed:
+        if (ui::show_if_unreachable(g_db)) return;
         ui::show_message(r.error.isEmpty() ? action + QStringLiteral("失败！")
                                            : action + QStringLiteral("失败！") + QLatin1Char('\n') + r.error);
         return;
@@ -876,7 +878,10 @@ void ItemManagementPage::on_add_item_clicked() {
     const QString code = item_code_box->text().toUpper();
     const db::Statement find("select mxxm from wq_mxxm where lbdm=? and mxxm=?", {category_code, code});
     db::Rows existing = g_db.query(find);
-    if (!existing) return;
+    if (!existing) {
+        ui::show_if_unreachable(g_db);
+        return;
+    }
     if (existing.row_count() > 0) {
         ui::show_message(QStringLiteral("该项目代码已存在！"));
         return;
@@ -894,6 +899,8 @@ void ItemManagementPage::on_add_item_clicked() {
         // The key refuses a code that another client stored after the check.
         if (!added.connection_lost && g_db.query(find).row_count() > 0)
             ui::show_message(QStringLiteral("该项目代码已存在！"));
+        else
+            ui::show_if_unreachable(g_db);
         return;
     }
     ui::show_message(QStringLiteral("添加成功！"));
@@ -935,7 +942,10 @@ void ItemManagementPage::on_modify_item_clicked() {
     for (const db::Value& v : save->scoring) update.bind(v);
     update.bind(row->text(1)).bind(row->text(2));
     db::Outcome done = g_db.execute(update);
-    if (!done) return;
+    if (!done) {
+        ui::show_if_unreachable(g_db);
+        return;
+    }
     if (done.affected_rows == 0) {
         ui::show_message(QStringLiteral("修改失败！该项目已不存在。"));
         return;
@@ -950,7 +960,10 @@ void ItemManagementPage::on_delete_item_clicked() {
     if (!ui::ask_ok_cancel(QStringLiteral("是否删除 ") + row->text(2) + QStringLiteral(" 项目的信息吗？"))) return;
     db::Outcome done =
         g_db.execute(db::Statement("delete from wq_mxxm where lbdm=? and mxxm=?", {row->text(1), row->text(2)}));
-    if (!done) return;
+    if (!done) {
+        ui::show_if_unreachable(g_db);
+        return;
+    }
     if (done.affected_rows == 0) {
         ui::show_message(QStringLiteral("删除失败！该项目已不存在。"));
         return;

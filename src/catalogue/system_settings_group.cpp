@@ -5,6 +5,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/nullable_date_time_edit.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,4 +102,5 @@ void SystemSettingsGroup::on_save_system_settings_clicked() {
          db::Rows::to_integer(max_participants_edit->text()), db::Rows::to_integer(max_entries_edit->text()), url}));
     // An update that matched no row saved nothing.
     if (saved.ok && saved.affected_rows > 0) ui::show_message(QStringLiteral("修改成功"), ui::Icon::None, this);
+    else if (saved.connection_lost) ui::show_unreachable_server(this);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/fill.h"
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "printing/checkin_sheet_print.h"
 #include "printing/credentials.h"
 #include "printing/entry_cards.h"
@@ -440,20 +441,20 @@ void PrintReportsPage::on_save_custom_order_button_clicked() {
     qint64 matched = 0;
     db::Transaction transaction(g_db);
     if (!transaction.begin()) {
-        ui::show_message(failed);
+        ui::show_failure(g_db, failed);
         return;
     }
     for (const db::Statement& update : db::rows_statements(shape, positions, g_db.max_packet())) {
         const db::Outcome outcome = g_db.execute(update);
         if (!outcome) {
             transaction.rollback();  // before the message: no row stays locked while it shows
-            ui::show_message(failed);
+            ui::show_failure(g_db, failed);
             return;
         }
         matched += outcome.affected_rows;
     }
     if (!transaction.commit()) {
-        ui::show_message(failed);
+        ui::show_failure(g_db, failed);
         return;
     }
     if (matched > 0) ui::show_message(QStringLiteral("保存成功!"));

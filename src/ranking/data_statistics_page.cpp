@@ -7,6 +7,7 @@
 #include "platform/db/batches.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "ranking/entry_statistics_window.h"
 
 #include <QComboBox>
@@ -457,13 +458,13 @@ void DataStatisticsPage::on_generate_number_plates_clicked() {
     // All plates or none: a failure leaves every plate as it was, and says so.
     const QString failed = QStringLiteral("生成号码牌失败，号码牌未作任何修改。");
     if (!participants.ok()) {
-        ui::show_message(failed, ui::Icon::None, this);
+        ui::show_failure(g_db, failed, this);
         return;
     }
     if (participants.row_count() == 0) return;  // nothing to number ("全部" included)
     db::Transaction transaction(g_db);
     if (!transaction.begin()) {
-        ui::show_message(failed, ui::Icon::None, this);
+        ui::show_failure(g_db, failed, this);
         return;
     }
     // The plates as updates joined to the participants' bound rows, as few
@@ -483,12 +484,12 @@ void DataStatisticsPage::on_generate_number_plates_clicked() {
     for (const db::Statement& update : db::rows_statements(shape, plates, g_db.max_packet())) {
         if (!g_db.execute(update).ok) {
             transaction.rollback();  // before the message: no row stays locked while it shows
-            ui::show_message(failed, ui::Icon::None, this);
+            ui::show_failure(g_db, failed, this);
             return;
         }
     }
     if (!transaction.commit()) {
-        ui::show_message(failed, ui::Icon::None, this);
+        ui::show_failure(g_db, failed, this);
         return;
     }
     ui::show_message(QStringLiteral("已成功生成%1条").arg(total), ui::Icon::None, this);

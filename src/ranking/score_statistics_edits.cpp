@@ -6,6 +6,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "scoring/score_edit_dialog.h"
 #include "scoring/score_records.h"
 #include "scoring/team_score_edit_dialog.h"
@@ -98,7 +99,10 @@ void ScoreStatisticsPage::on_delete_selected_score_clicked() {
                       {state.g_score_stats_category, state.g_score_stats_item, text_at(g, r, g->columnCount() - 1),
                        participant}));
     // A record deleted meanwhile matches nothing: the grid stays as it is.
-    if (!outcome || outcome.affected_rows == 0) return;
+    if (!outcome || outcome.affected_rows == 0) {
+        if (outcome.connection_lost) ui::show_unreachable_server(this);
+        return;
+    }
     g->removeRow(r);
     for (int i = 1; i < g->rowCount(); ++i) controls::cell_at(g, i, 0)->setText(QString::number(i));
     // The cursor handler holds the row above.

@@ -8,6 +8,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "ranking/result_runs.h"
 #include "scoring/score_records.h"
 
@@ -487,7 +488,7 @@ void ScoreStatisticsPage::on_compute_composite_scores_clicked() {
     db::Rows item = g_db.query(db::Statement("select cjgs from wq_mxxm where lbdm=? and mxxm=?",
                                              {state.g_score_stats_category, state.g_score_stats_item}));
     if (!item.ok()) {
-        ui::show_message(failed, ui::Icon::None, this);
+        ui::show_failure(g_db, failed, this);
         return;
     }
     // The item deleted meanwhile: nothing to compute.
@@ -607,7 +608,7 @@ void ScoreStatisticsPage::on_rank_results_button_clicked() {
     db::Rows item = g_db.query(db::Statement("select pmfs,pmfs1,pmfs2 from wq_mxxm where lbdm=? and mxxm=?",
                                              {state.g_score_stats_category, state.g_score_stats_item}));
     if (!item.ok()) {
-        ui::show_message(kRankingFailed, ui::Icon::None, this);
+        ui::show_failure(g_db, kRankingFailed, this);
         return;
     }
     ranking_progress_label->setText(QStringLiteral("* 正在排名请稍候……"));
@@ -636,7 +637,7 @@ void ScoreStatisticsPage::rank_item_results(const QString& order_text, int scope
         ui::show_message(run.overflow ? QStringLiteral("项目") + item_in_question() +
                                             QStringLiteral("的综合成绩超出可保存的数值范围，没有写入任何排名。"
                                                            "请改正该项目的成绩或公式，重新统计综合成绩后再排名。")
-                                      : kRankingFailed,
+                                      : ui::failure_message(g_db, kRankingFailed),
                          ui::Icon::None, this);
         return;
     }
@@ -654,7 +655,11 @@ void ScoreStatisticsPage::on_team_results_button_clicked() {
                                              {state.g_score_stats_category, state.g_score_stats_item}));
     // Without its settings no team can be formed: a run with sizes 0 would
     // "complete" an empty team at every school.
-    if (!item.ok() || item.row_count() == 0) return;
+    if (!item.ok()) {
+        if (item.connection_lost()) ui::show_unreachable_server(this);
+        return;
+    }
+    if (item.row_count() == 0) return;
     if (item.text("sftt") == QLatin1String("N")) {
         ui::show_message(QStringLiteral("当前项目团体成绩无需统计！"), ui::Icon::None, this);
         return;
@@ -684,17 +689,22 @@ void ScoreStatisticsPage::compute_team_results(int mixed_size, int boys, int gir
     }
     const ranking::TeamRun run = ranking::compute_team_results(g_db, state.g_score_stats_category,
                                                                state.g_score_stats_item, mixed_size, boys, girls, order);
+    if (run.teams < 1 && ui::show_if_unreachable(g_db, this)) return;
     ui::show_message(run.teams >= 1 ? QStringLiteral("统计团体成功！") : none, ui::Icon::None, this);
 }
 
 void ScoreStatisticsPage::on_team_places_button_clicked() {
     if (!has_chosen_item()) return;
     const ranking::PlacesRun run = ranking::place_teams(g_db, state.g_score_stats_category, state.g_score_stats_item);
-    if (!run.read) return;
+    if (!run.read) {
+        ui::show_if_unreachable(g_db, this);
+        return;
+    }
     if (run.records == 0) {
         ui::show_message(QStringLiteral("无团体单位排名！！！"), ui::Icon::None, this);
         return;
     }
-    ui::show_message(run.placed > 0 ? QStringLiteral("团体排名成功") : QStringLiteral("团体排名失败"), ui::Icon::None,
-                     this);
+    ui::show_message(run.placed > 0 ? QStringLiteral("团体排名成功")
+                                    : ui::failure_message(g_db, QStringLiteral("团体排名失败")),
+                     ui::Icon::None, this);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/nullable_date_time_edit.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "registration/entry_store.h"
 
 #include <QButtonGroup>
@@ -504,7 +505,8 @@ void ParticipantDialog::on_participant_save_clicked() {
     out.mode = in_.mode;
     const QString message = is_new_participant(in_.mode) ? save_new(out) : save_existing(out);
     if (!message.isEmpty()) {
-        ui::show_message(message, ui::Icon::None, this);
+        ui::show_message(message == kSaveFailed ? ui::failure_message(g_db, kSaveFailed) : message, ui::Icon::None,
+                         this);
         return;
     }
     if (is_new_participant(in_.mode)) {
@@ -662,7 +664,8 @@ QString ParticipantDialog::save_existing(SavedParticipant& out) {
         if (!renumbered) return kParticipantGone;
         db::Rows scores = g_db.query(db::Statement(
             "select count(*) as n from wq_cjb where yhm=? and lbdm=? and sfzh=?", {in_.school, in_.category, stored}));
-        return scores.ok() && scores.integer("n") > 0 ? kNumberHasScores : kParticipantGone;
+        if (!scores.ok()) return kSaveFailed;
+        return scores.integer("n") > 0 ? kNumberHasScores : kParticipantGone;
     }
     const QString number = s.g_edited_participant_number;
     const qint64 user3 = order.integer("user3");
@@ -682,7 +685,8 @@ QString ParticipantDialog::save_existing(SavedParticipant& out) {
                                  {in_.school, in_.category, number});
             for (const QString& c : dropped_codes) scored.bind(c);
             db::Rows rows = g_db.query(scored);
-            if (!rows.ok() || rows.row_count() == 0) return kParticipantGone;
+            if (!rows.ok()) return kSaveFailed;
+            if (rows.row_count() == 0) return kParticipantGone;
             const QString code = rows.text("mxxm");
             const QString item_name = rules->count(code) ? rules->at(code).xmmc : QString();
             return code + "." + item_name + QStringLiteral(",该项目已存在成绩数据,不得取消!");

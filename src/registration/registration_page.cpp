@@ -12,6 +12,7 @@
 #include "platform/ui/field_tip_balloon.h"
 #include "platform/ui/gbk_line_edit.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "export/excel_export.h"
 #include "registration/entered_students_export.h"
 #include "registration/entry_grid.h"
@@ -524,7 +525,11 @@ void RegistrationPage::insert_form(const QString& code) {
     // A number too large to hold is never sent; like a refused statement
     // (another client's row with this key included), it stores nothing and
     // says nothing.
-    if (!number.ok || !g_db.execute(insert)) return;
+    if (!number.ok) return;
+    if (db::Outcome inserted = g_db.execute(insert); !inserted) {
+        if (inserted.connection_lost) ui::show_unreachable_server();
+        return;
+    }
 
     model::RegistrationContext& ctx = g_registration_context;
     ui::show_message(QStringLiteral("报名信息添加成功"));
@@ -558,7 +563,10 @@ void RegistrationPage::update_form(const QString& code) {
     // A form that another client deleted meanwhile matches no row: that is no
     // success.
     db::Outcome done = g_db.execute(update);
-    if (!done || done.affected_rows < 1) return;
+    if (!done || done.affected_rows < 1) {
+        if (done.connection_lost) ui::show_unreachable_server();
+        return;
+    }
     g_registration_context.g_reg_school_name = school_edit->text();
     ui::show_message(QStringLiteral("修改成功"));
 }
@@ -576,10 +584,14 @@ void RegistrationPage::on_registration_form_delete_clicked() {
         "delete from wq_bmxxb where yhm=? and mxlb=? and not exists "
         "(select 1 from wq_xsbm where wq_xsbm.yhm=? and wq_xsbm.lbdm=?)",
         {g_user_name, code, g_user_name, code}));
-    if (!deleted) return;
+    if (!deleted) {
+        if (deleted.connection_lost) ui::show_unreachable_server();
+        return;
+    }
     if (deleted.affected_rows < 1) {
         db::Rows entries = g_db.query(
             db::Statement("select count(*) as n from wq_xsbm where yhm=? and lbdm=?", {g_user_name, code}));
+        if (entries.connection_lost()) ui::show_unreachable_server();
         if (entries.ok() && entries.integer("n") > 0)
             ui::show_message(QStringLiteral("当前") + chosen_category_name() +
                              QStringLiteral("报名中，存在学生报名，请删除学生报名后，再删除报名信息表。"));
@@ -712,7 +724,10 @@ void RegistrationPage::on_delete_participant_clicked() {
         registration::delete_participant_entries(g_user_name, chosen_category_code(), number);
     if (done.outcome == registration::DeleteOutcome::HasScores)
         ui::show_message(QStringLiteral("此运动员报名信息中已存在成绩数据,不得删除!"));
-    if (done.outcome != registration::DeleteOutcome::Deleted) return;
+    if (done.outcome != registration::DeleteOutcome::Deleted) {
+        ui::show_if_unreachable(g_db);
+        return;
+    }
     ui::show_message(QStringLiteral("删除成功！"));
     entry_count_box->setText(registration::entry_count_text(*done.counts));
     // The chosen row number stays; it now names whoever the refilled page
@@ -734,7 +749,10 @@ void RegistrationPage::on_delete_all_participants_clicked() {
     registration::DeleteResult done = registration::delete_all_entries(g_user_name, chosen_category_code());
     if (done.outcome == registration::DeleteOutcome::HasScores)
         ui::show_message(QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!"));
-    if (done.outcome != registration::DeleteOutcome::Deleted) return;
+    if (done.outcome != registration::DeleteOutcome::Deleted) {
+        ui::show_if_unreachable(g_db);
+        return;
+    }
     ui::show_message(QStringLiteral("删除成功！"));
     entry_grid->setRowCount(1);
     state.g_registration_grid_row = 0;

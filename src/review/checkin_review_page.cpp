@@ -7,6 +7,7 @@
 #include "platform/print/print_table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "registration/entry_grid.h"
 #include "registration/entry_store.h"
 #include "registration/form_limits.h"
@@ -536,7 +537,10 @@ void CheckInReviewPage::on_review_form_save_clicked() {
     // A form deleted meanwhile (by the school, by another reviewer) matches no
     // row: that is no success.
     const db::Outcome done = g_db.execute(update);
-    if (!done || done.affected_rows < 1) return;
+    if (!done || done.affected_rows < 1) {
+        if (done.connection_lost) ui::show_unreachable_server();
+        return;
+    }
     ui::show_message(QStringLiteral("修改成功"));
     print_button->setEnabled(state.g_checkin_flag == model::yes_no::kYes);
 }
@@ -567,6 +571,7 @@ void CheckInReviewPage::on_review_delete_participant_clicked() {
     if (done.outcome != registration::DeleteOutcome::Deleted) {
         // Nothing deleted (gone meanwhile, or a failed statement): no
         // success, the page as stored.
+        if (ui::show_if_unreachable(g_db)) return;
         load_review_entry_page();
         return;
     }
@@ -589,7 +594,10 @@ void CheckInReviewPage::on_review_delete_all_entries_clicked() {
         ui::show_message(QStringLiteral("此单位报名信息中已存在成绩数据,不得删除!"));
         return;
     }
-    if (done.outcome != registration::DeleteOutcome::Deleted) return;
+    if (done.outcome != registration::DeleteOutcome::Deleted) {
+        ui::show_if_unreachable(g_db);
+        return;
+    }
     ui::show_message(QStringLiteral("删除成功！"));
     {
         QSignalBlocker quiet(entry_grid);
@@ -608,11 +616,17 @@ void CheckInReviewPage::on_review_delete_form_clicked() {
         "delete from wq_bmxxb where yhm=? and mxlb=? and not exists "
         "(select 1 from wq_xsbm where wq_xsbm.yhm=? and wq_xsbm.lbdm=?)",
         {school, code, school, code}));
-    if (!deleted) return;
+    if (!deleted) {
+        if (deleted.connection_lost) ui::show_unreachable_server();
+        return;
+    }
     if (deleted.affected_rows < 1) {
         db::Rows entries =
             g_db.query(db::Statement("select count(*) as n from wq_xsbm where yhm=? and lbdm=?", {school, code}));
-        if (!entries.ok()) return;
+        if (!entries.ok()) {
+            if (entries.connection_lost()) ui::show_unreachable_server();
+            return;
+        }
         if (entries.integer("n") > 0) {
             ui::show_message(QStringLiteral("当前") + chosen_category_name() +
                              QStringLiteral("报名中，存在学生报名，请删除学生报名后，再删除报名信息表。"));

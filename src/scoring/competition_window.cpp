@@ -8,6 +8,7 @@
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/monotonic_clock.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "platform/ui/stored_text_edit.h"
 #include "platform/ui/window_frame.h"
 #include "scoring/score_records.h"
@@ -179,7 +180,7 @@ void CompetitionWindow::on_competition_window_created() {
     // Offering round 1 after a failed read would overwrite the stored first
     // round on the next submission.
     if (!record) {
-        ui::show_message(QStringLiteral("读取运动员成绩失败，请重试！"), ui::Icon::None, this);
+        ui::show_message(ui::failure_message(record, QStringLiteral("读取运动员成绩失败，请重试！")), ui::Icon::None, this);
         return;
     }
     std::vector<bool> filled(scoring::kMaxRawScores, false);
@@ -323,7 +324,10 @@ void CompetitionWindow::on_submit_scores_button_clicked() {
     const db::Values key{in_.yhm, in_.category_code, in_.item_code, in_.sfzh};
     db::Rows count = g_db.query(
         db::Statement("select count(*) as n from wq_cjb where yhm=? and lbdm=? and mxxm=? and sfzh=?", key));
-    if (!count || count.row_count() == 0) return;
+    if (!count || count.row_count() == 0) {
+        if (count.connection_lost()) ui::show_unreachable_server(this);
+        return;
+    }
     const bool create = count.integer("n") == 0;
     const qint64 group = model::group_code::code_of(in_.group_name);
     if (create && group == 0) return;
@@ -350,14 +354,21 @@ void CompetitionWindow::on_submit_scores_button_clicked() {
     db::Transaction transaction(g_db);
     bool created = false;
     if (create) {
-        if (!transaction.begin()) return;
+        if (!transaction.begin()) {
+            ui::show_if_unreachable(g_db, this);
+            return;
+        }
         created = g_db.execute(db::Statement(
             "insert into wq_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm,scrq,scyh,sfyx) values (?,?,?,?,?,?,?,?,?,'N')",
             {in_.yhm, in_.name, in_.sex, in_.sfzh, group, in_.category_code, in_.item_code, g_server_now,
              g_user_name})).ok;
     }
     db::Outcome updated = g_db.execute(update);
-    if (!updated) return;
+    if (!updated) {
+        transaction.rollback();
+        ui::show_if_unreachable(g_db, this);
+        return;
+    }
     if (updated.affected_rows == 0) {
         transaction.rollback();
         db::Rows taken = g_db.query(db::Statement(
@@ -369,7 +380,10 @@ void CompetitionWindow::on_submit_scores_button_clicked() {
                              ui::Icon::None, this);
         return;
     }
-    if (transaction.active() && !transaction.commit()) return;
+    if (transaction.active() && !transaction.commit()) {
+        ui::show_if_unreachable(g_db, this);
+        return;
+    }
 
     emit round_saved({in_.yhm, in_.sfzh, first, texts});
     ui::show_message(created ? QStringLiteral("上传成功") : QStringLiteral("成功"), ui::Icon::None, this);

@@ -7,6 +7,7 @@
 #include "platform/ui/fill.h"
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "scoring/score_records.h"
 
 #include <QPushButton>
@@ -159,7 +160,7 @@ void ScoreEditDialog::on_score_edit_save_clicked() {
         // so that the cell can be corrected.
         ui::show_message(refusal_, ui::Icon::None, this);
     } else {
-        ui::show_message(QStringLiteral("修改不成功!!!"), ui::Icon::None, this);
+        ui::show_failure(g_db, QStringLiteral("修改不成功!!!"), this);
         reject();
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/fill.h"
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
+#include "platform/ui/unreachable_server.h"
 #include "scoring/score_records.h"
 
 #include <QPushButton>
@@ -102,7 +103,10 @@ bool TeamScoreEditDialog::store() {
 
 void TeamScoreEditDialog::on_team_score_edit_save_clicked() {
     if (QWidget* editor = grid->focusWidget(); editor && editor != grid) grid->setFocus();
-    if (!store()) return;  // silent; the dialog stays open for another try
+    if (!store()) {  // silent; the dialog stays open for another try
+        ui::show_if_unreachable(g_db, this);
+        return;
+    }
     ui::show_message(QStringLiteral("修改成功！"), ui::Icon::None, this);
     accept();
 }

@@ -180,7 +180,7 @@ TEST_F(AccountsTest, SignUpWithTheServerGoneFailsAndKeepsTheBoxes) {
     fill(d, SignUpValues{});
     g_db.close();
     click(d.submit_button);
-    EXPECT_EQ(seams.message_texts(), QStringList{u("申请失败！")});
+    EXPECT_EQ(seams.message_texts(), QStringList{u("无法连接到数据库服务器，请稍后重试。")});
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.user_name_edit->text(), "newschool");
     EXPECT_EQ(admin.query("select count(*) n from wq_yhb").integer("n"), 0);
@@ -728,7 +728,7 @@ TEST_F(AccountsTest, PersonalInfoShowsTheAccountWithoutItsPasswordAndSavesExactl
     EXPECT_EQ(seams.last_message(), u("修改失败!"));
 }
 
-TEST_F(SchoolAccountsTest, WithTheServerGoneListsEmptyAndSavesFailQuietlyOrWithTheirMessage) {
+TEST_F(SchoolAccountsTest, WithTheServerGoneListsEmptyAndSavesSayTheServerCannotBeReached) {
     page.enter_page();
     select_row(page.account_list, "b");
     g_user_name = "a";
@@ -736,14 +736,14 @@ TEST_F(SchoolAccountsTest, WithTheServerGoneListsEmptyAndSavesFailQuietlyOrWithT
     info.enter_page();
     g_db.close();
     click(page.audit_button);
-    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(seams.message_texts(), QStringList{u("无法连接到数据库服务器，请稍后重试。")});
     EXPECT_EQ(page.account_list->currentItem()->text(3), "N");
     page.reload_school_account_list();
     EXPECT_EQ(page.account_list->topLevelItemCount(), 0);
     info.enter_page();  // the boxes keep what they held
     EXPECT_EQ(info.personal_info_group->user_name_edit->text(), "a");
     click(info.personal_info_group->modify_button);
-    EXPECT_EQ(seams.last_message(), u("修改失败!"));
+    EXPECT_EQ(seams.last_message(), u("无法连接到数据库服务器，请稍后重试。"));
     RightsManagementPage rights;
     rights.enter_page();
     EXPECT_EQ(rights.judge_admin_group->account_list->topLevelItemCount(), 0);

@@ -475,13 +475,21 @@ TEST_F(MainWindowTest, AccountAndItemPagesAreEmptiedOnEntry) {
     EXPECT_EQ(w->item_management_page->item_list->topLevelItemCount(), 0);
 }
 
-TEST_F(MainWindowTest, ServerGoneAfterLoginLeavesEveryPageEmptyWithoutAMessage) {
+// The keep-alive tick stays silent; each page entry that reads says once
+// that the server cannot be reached.
+TEST_F(MainWindowTest, ServerGoneAfterLoginLeavesEveryPageEmptyWithOneMessageAnEntry) {
     category("A", u("甲类"), "Y", QDateTime(QDate(2026, 1, 1), QTime()));
     auto w = super_user();
     g_db.close();
     w->on_keep_alive_tick();
-    for (int i = MainWindow::kPageCount - 2; i >= 0; --i) w->main_tab->setCurrentIndex(i);
     EXPECT_TRUE(seams.messages.empty());
+    for (int i = MainWindow::kPageCount - 2; i >= 0; --i) {
+        seams.messages.clear();
+        w->main_tab->setCurrentIndex(i);
+        const QStringList said = seams.message_texts();
+        EXPECT_TRUE(said.isEmpty() || said == QStringList{u("无法连接到数据库服务器，请稍后重试。")}) << i;
+        if (i == MainWindow::kScoreEntryPage) EXPECT_EQ(said.size(), 1);
+    }
     EXPECT_EQ(w->score_entry_page->category_list->topLevelItemCount(), 0);
     EXPECT_EQ(w->score_statistics_page->category_list->topLevelItemCount(), 0);
     EXPECT_EQ(find<QComboBox>(w->checkin_review_page, u("组合框4"))->count(), 0);

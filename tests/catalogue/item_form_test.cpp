@@ -473,8 +473,8 @@ TEST_F(ItemForm, TheFourScoringBoxesShowTheirTipsOnFocus) {
     }
 }
 
-// Without the server: nothing is stored, a category save says it failed,
-// the item saves stay silent, and nothing crashes.
+// Without the server: nothing is stored, every save says once that the
+// server cannot be reached, and nothing crashes.
 TEST_F(ItemForm, TheServerGoneBreaksNothing) {
     item("A", "I1", {{"zdbms", 1}, {"xmdyzb", 1}});
     open_page();
@@ -484,16 +484,16 @@ TEST_F(ItemForm, TheServerGoneBreaksNothing) {
     new QTreeWidgetItem(page->venue_list, {"U1", "Y"});
     set_text(page->max_items_box, "1");
     click(page->modify_category_button);
-    EXPECT_EQ(seams.last_message(), u("修改失败！"));
+    EXPECT_EQ(seams.last_message(), u("无法连接到数据库服务器，请稍后重试。"));
     click(page->delete_category_button);
-    EXPECT_TRUE(seams.last_message().startsWith(u("删除失败！")));
+    EXPECT_EQ(seams.last_message(), u("无法连接到数据库服务器，请稍后重试。"));
     seams.messages.clear();
     click(page->modify_item_button);
     click(page->delete_item_button);
     page->on_item_list_right_clicked();
     type_unscored("X", "x");
     click(page->add_item_button);
-    EXPECT_TRUE(seams.messages.empty());
+    EXPECT_EQ(seams.message_texts(), QStringList(3, u("无法连接到数据库服务器，请稍后重试。")));
     choose_category("B");
     EXPECT_EQ(page->item_list->topLevelItemCount(), 0);
     EXPECT_EQ(page->venue_list->topLevelItemCount(), 0);

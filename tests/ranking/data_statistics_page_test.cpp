@@ -234,7 +234,7 @@ TEST_F(DataStatisticsPageTest, AServerGoneLeavesListsClearedAndWritesNothing) {
     choose_category("A");
     seams.integer_inputs = {1};
     click(find<QPushButton>(page.get(), u("按钮34")));
-    EXPECT_EQ(seams.message_texts(), QStringList{u("生成号码牌失败，号码牌未作任何修改。")});
+    EXPECT_EQ(seams.message_texts(), QStringList{u("无法连接到数据库服务器，请稍后重试。")});
     EXPECT_EQ(query(db::Statement("select count(*) as n from wq_xsbm where user1 is not null")).integer("n"), 0);
     seams.messages.clear();
 

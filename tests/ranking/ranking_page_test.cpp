@@ -302,8 +302,8 @@ TEST_F(RankingScopes, CancelAFailedWriteOrTheServerGoneLeaveTheTableAsItWas) {
     click(page->rank_results_button);
     click(page->team_results_button);
     click(page->team_places_button);
-    // The ranking says it failed; the team runs stop silently.
-    EXPECT_EQ(seams.message_texts(), QStringList{u("成绩排名失败，排名未作任何修改。")});
+    // Each run says once that the server cannot be reached.
+    EXPECT_EQ(seams.message_texts(), QStringList(3, u("无法连接到数据库服务器，请稍后重试。")));
     EXPECT_TRUE(page->ranking_progress_label->text().isEmpty());
     EXPECT_EQ(score_table(), before);
 }

@@ -326,8 +326,9 @@ TEST_F(ScoreStatisticsChoicesTest, ServerGoneLeavesListsAndGridsEmpty) {
     choose_row(page->item_list, "X2");
     EXPECT_EQ(list_rows(page->group_list), QStringList{u("0 全部")});
     EXPECT_EQ(combo_entries(page->school_combo), QStringList{u("全部")});
-    // Only the composite run, which would have written, says it did not.
-    EXPECT_EQ(seams.message_texts(), QStringList{u("统计综合成绩失败，综合成绩未作任何修改。")});
+    // Only the composite run, which would have written, says the server
+    // cannot be reached.
+    EXPECT_EQ(seams.message_texts(), QStringList{u("无法连接到数据库服务器，请稍后重试。")});
 }
 
 // Title texts and raw-score counts against the grid's columns.

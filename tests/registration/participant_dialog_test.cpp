@@ -399,7 +399,7 @@ TEST_F(ParticipantDialogTest, ScoresOtherClientsTheServerAndUnstorableTextStopAC
         {"deleted by another client", [](ParticipantDialog& d) { enter_text(d.name_edit, u("改名")); },
          [&] { admin.execute("delete from wq_xsbm"); }, u("该运动员的报名信息已被删除或更改，未能修改！")},
         {"the server gone", [](ParticipantDialog& d) { enter_text(d.name_edit, u("改名")); }, [] { g_db.close(); },
-         u("保存失败，本次报名信息未作任何修改，请稍后再试！")},
+         u("无法连接到数据库服务器，请稍后重试。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

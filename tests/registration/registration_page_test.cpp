@@ -641,7 +641,8 @@ TEST_F(RegistrationPageTest, ClearingTheSelectionEmptiesTheFormButKeepsModeButto
     EXPECT_EQ(g_registration_context.g_category_reg_start, QDateTime(QDate(2026, 2, 1), QTime(8, 30)));
 }
 
-TEST_F(RegistrationPageTest, WithTheServerGoneEveryOperationStaysSilentAndNothingBreaks) {
+// The saves say that the server cannot be reached; the reads stay silent.
+TEST_F(RegistrationPageTest, WithTheServerGoneSavesSaySoReadsStaySilentAndNothingBreaks) {
     RegistrationPage* page = one_participant();
     ASSERT_EQ(page->entry_grid->rowCount(), 2);
     g_db.close();
@@ -652,7 +653,8 @@ TEST_F(RegistrationPageTest, WithTheServerGoneEveryOperationStaysSilentAndNothin
     click(page->school_default_button);     // the account is not read
     click(page->next_page_button);          // one page only: refused
     page->on_registration_page_number_key_pressed(Qt::Key_Return);
-    EXPECT_TRUE(seams.messages.empty()) << seams.message_texts().join(' ').toStdString();
+    EXPECT_EQ(seams.message_texts(), QStringList(2, u("无法连接到数据库服务器，请稍后重试。")));
+    seams.messages.clear();
     EXPECT_EQ(page->school_edit->text(), u("实验小学"));
     page->load_entered_students_page();     // the page statement fails: header only
     EXPECT_EQ(page->entry_grid->rowCount(), 1);

@@ -198,7 +198,7 @@ TEST_F(CompetitionWindowTest, AFailedReadOffersNoRound) {
     g_db.close();
     CompetitionWindow w(inputs("F1", 2, 2, {u("一"), u("二")}));
     EXPECT_FALSE(w.offers_round());
-    EXPECT_EQ(seams.message_texts(), QStringList{u("读取运动员成绩失败，请重试！")});
+    EXPECT_EQ(seams.message_texts(), QStringList{u("无法连接到数据库服务器，请稍后重试。")});
 }
 
 TEST_F(CompetitionWindowTest, OpenersCheckTheChoicesAndTheRow) {
@@ -497,7 +497,7 @@ TEST_F(CompetitionWindowTest, RefusedSubmissionsStoreNothingAndKeepTheWindowOpen
         {"group outside the nine", "5", 2, nullptr, {}},
         {"beyond a 4-byte real", "1e308", 1, "“分数”的数值超出可保存的范围！", {}},
         {"beyond it below", "-3.5e38", 1, "“分数”的数值超出可保存的范围！", {}},
-        {"server gone", "5", 1, nullptr, [] { g_db.close(); }},
+        {"server gone", "5", 1, "无法连接到数据库服务器，请稍后重试。", [] { g_db.close(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

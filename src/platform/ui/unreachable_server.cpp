@@ -16,4 +16,18 @@ QString failure_message(const db::Rows& rows, const QString& otherwise) {
     return rows.connection_lost() ? unreachable_server_message() : otherwise;
 }
 
+QString failure_message(const db::Session& session, const QString& otherwise) {
+    return session.is_connected() ? otherwise : unreachable_server_message();
+}
+
+void show_failure(const db::Session& session, const QString& otherwise, QWidget* parent) {
+    show_message(failure_message(session, otherwise), Icon::None, parent);
+}
+
+bool show_if_unreachable(const db::Session& session, QWidget* parent) {
+    if (session.is_connected()) return false;
+    show_unreachable_server(parent);
+    return true;
+}
+
 }  // namespace ui
