@@ -60,18 +60,29 @@ void append_booklet_athlete_list(db::Session& session, const BookletRequest& req
             .add(schools)
             .add(" order by zb,xx"));
     if (!registrations) return;
-    // A participant's item rows repeat these fields: DISTINCT folds them into
-    // one athlete. Only entries of the form's own group count.
+    // A participant's item rows repeat these fields and count as one athlete.
+    // Sorted on all of them, the repeats come next to each other and are
+    // folded here: a DISTINCT on the server keeps a keyed temporary table that
+    // leaves memory for a large category and then slows down much faster than
+    // the list grows. Only entries of the form's own group count.
+    static const QStringList kAthleteFields{"yhm", "sfzh", "user1", "xsxm", "xb", "nl"};
     const db::Rows athletes = session.query(
-        db::Statement("select distinct wq_xsbm.yhm,wq_xsbm.sfzh,wq_xsbm.user1,wq_xsbm.xsxm,wq_xsbm.xb,wq_xsbm.nl"
+        db::Statement("select wq_xsbm.yhm,wq_xsbm.sfzh,wq_xsbm.user1,wq_xsbm.xsxm,wq_xsbm.xb,wq_xsbm.nl"
                       " from wq_bmxxb,wq_xsbm where wq_xsbm.yhm=wq_bmxxb.yhm and wq_xsbm.lbdm=wq_bmxxb.mxlb"
                       " and wq_xsbm.zb=wq_bmxxb.zb and ")
             .add(schools)
-            .add(" order by wq_xsbm.yhm,wq_xsbm.user1,wq_xsbm.sfzh"));
+            .add(" order by wq_xsbm.yhm,wq_xsbm.user1,wq_xsbm.sfzh,wq_xsbm.xsxm,wq_xsbm.xb,wq_xsbm.nl"));
     QHash<QString, QStringList> entries;  // per account, in plate order
+    QStringList previous;
     if (athletes)
-        for (const db::Row& a : athletes)
+        for (const db::Row& a : athletes) {
+            QStringList fields;
+            for (const QString& f : kAthleteFields)  // a plate never given is not a blank one
+                fields << (a.is_null(f) ? QStringLiteral("n") : QStringLiteral("v") + a.text(f));
+            if (fields == previous) continue;
+            previous = fields;
             entries[a.text("yhm")] << booklet_athlete_entry(a.text("user1"), a.text("xsxm"), a.text("xb"), a.text("nl"));
+        }
 
     for (const db::Row& r : registrations) {
         QString block = QString::number(r.index() + 1) + QStringLiteral(".") + r.text("xx") + QStringLiteral("(") +

@@ -198,9 +198,11 @@ TEST_F(PrintReportsPageTest, WithTheServerGoneTheListsStayEmpty) {
 TEST_F(PrintReportsPageTest, BookletTextIsExactCharacterByCharacter) {
     notice(1, u("开幕通知"), u("第一行\r\n第二行"), u("组委会"));
     notice(3, u("闭幕"), u("内容"), u("协会"));
-    // 甲校: four athletes (one with two items, one of another group left out).
+    // 甲校: four athletes (two with two items, one of them without a plate;
+    // one of another group left out).
     form("s1", u("甲校"), kUnit, 1, "A", 4);
     entry("s1", "p1", u("司马相如"), u("男"), 1, "I1", 0, "A", db::Value(), 11);
+    entry("s1", "p1", u("司马相如"), u("男"), 1, "I2", 0, "A", db::Value(), 11);
     entry("s1", "p2", u("李"), u("女"), 1, "I1", 0, "A", QString("0001"), 9);
     entry("s1", "p3", u("王芳"), u("女"), 1, "I1", 0, "A", QString("0002"), 10);
     entry("s1", "p3", u("王芳"), u("女"), 1, "I2", 0, "A", QString("0002"), 10);
