@@ -488,7 +488,9 @@ TEST_F(MainWindowTest, ServerGoneAfterLoginLeavesEveryPageEmptyWithOneMessageAnE
         w->main_tab->setCurrentIndex(i);
         const QStringList said = seams.message_texts();
         EXPECT_TRUE(said.isEmpty() || said == QStringList{u("无法连接到数据库服务器，请稍后重试。")}) << i;
-        if (i == MainWindow::kScoreEntryPage) EXPECT_EQ(said.size(), 1);
+        if (i == MainWindow::kScoreEntryPage) {
+            EXPECT_EQ(said.size(), 1);
+        }
     }
     EXPECT_EQ(w->score_entry_page->category_list->topLevelItemCount(), 0);
     EXPECT_EQ(w->score_statistics_page->category_list->topLevelItemCount(), 0);
