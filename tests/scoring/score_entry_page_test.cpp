@@ -371,16 +371,7 @@ TEST_F(ScoreEntryPageTest, TypingFillsOpenScoreCellsOnlyAndTheUploadTakesThem) {
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     ASSERT_EQ(numbers(), (QStringList{"T1", "T2"}));
-    auto type = [&](int r, int c, const QString& keys) {
-        p.grid->setCurrentCell(r, c);
-        QTest::keyClick(p.grid, keys.at(0).toLatin1());
-        auto* editor = p.grid->viewport()->findChild<QLineEdit*>();
-        if (!editor || !editor->isVisible()) return false;
-        QTest::keyClicks(editor, keys.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-        return true;
-    };
+    auto type = [&](int r, int c, const QString& keys) { return type_into_cell(p.grid, r, c, keys); };
     EXPECT_TRUE(type(2, ScoreEntryPage::kFirstScoreColumn + 1, "8.5"));
     EXPECT_FALSE(type(1, ScoreEntryPage::kFirstScoreColumn, "9"));  // stored: locked
     EXPECT_FALSE(type(2, ScoreEntryPage::kNameColumn, "x"));
