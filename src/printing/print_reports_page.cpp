@@ -204,7 +204,7 @@ void PrintReportsPage::build_score_record_sheet_page() {
          &s.g_score_record_sheet_item_title},
         [this] { load_score_record_sheet_grid(); });
     label(p, QString(), 256, 4, 200, 16, QStringLiteral("成绩记录表"));
-    score_record_grid = grid(p, "成绩记录表__高级表格1", 256, 22, 744, 490);
+    score_record_grid = grid<Grid>(p, "成绩记录表__高级表格1", 256, 22, 744, 490);
     score_record_grid->setAccessibleName(QStringLiteral("成绩记录表"));
     score_record_output = new printing::ScoreRecordSheet(p, score_record_sheet, score_record_grid);
 }

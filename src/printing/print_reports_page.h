@@ -124,7 +124,7 @@ public:
 
     // Score record sheet.
     printing::EntrySheetList* score_record_sheet;
-    QTableWidget* score_record_grid;        // 成绩记录表__高级表格1
+    controls::Grid* score_record_grid;      // 成绩记录表__高级表格1
     printing::ScoreRecordSheet* score_record_output;  // its grid loader, print and export
 
     // Credentials.
