@@ -168,7 +168,7 @@ void PrintReportsPage::build_checkin_sheet_page() {
          &s.g_checkin_sheet_category_name, &s.g_checkin_sheet_item_title},
         [this] { load_checkin_sheet_grid(); });
     label(p, QString(), 256, 4, 200, 16, QStringLiteral("检录单"));
-    checkin_grid = grid(p, "检录单_高级表格5", 256, 22, 744, 490);
+    checkin_grid = grid<Grid>(p, "检录单_高级表格5", 256, 22, 744, 490);
     checkin_grid->setAccessibleName(QStringLiteral("检录单"));
     generate_custom_order_button = button(p, "自定义序列_按钮", 256, 520, 120, 24, QStringLiteral("产生自定义序列"));
     save_custom_order_button = button(p, "保存自定义序列_按钮34", 382, 520, 120, 24, QStringLiteral("保存自定义序列"));
@@ -205,7 +205,7 @@ void PrintReportsPage::build_score_record_sheet_page() {
          &s.g_score_record_sheet_item_title},
         [this] { load_score_record_sheet_grid(); });
     label(p, QString(), 256, 4, 200, 16, QStringLiteral("成绩记录表"));
-    score_record_grid = grid(p, "成绩记录表__高级表格1", 256, 22, 744, 490);
+    score_record_grid = grid<Grid>(p, "成绩记录表__高级表格1", 256, 22, 744, 490);
     score_record_grid->setAccessibleName(QStringLiteral("成绩记录表"));
     score_record_output = new printing::ScoreRecordSheet(p, score_record_sheet, score_record_grid);
 }
@@ -363,10 +363,7 @@ void PrintReportsPage::on_booklet_clear_button_clicked() { booklet_text->clear()
 
 // ---- Check-in sheet ----
 
-QString PrintReportsPage::checkin_cell(int row, int column) const {
-    const QTableWidgetItem* cell = checkin_grid->item(row, column);
-    return cell ? cell->text() : QString();
-}
+QString PrintReportsPage::checkin_cell(int row, int column) const { return checkin_grid->item(row, column)->text(); }
 
 void PrintReportsPage::load_checkin_sheet_grid() {
     checkin_progress_label->clear();
@@ -388,25 +385,22 @@ void PrintReportsPage::load_checkin_sheet_grid() {
             .add(checkin_sheet->conditions())
             .add(" " + checkin_sheet_state.g_checkin_sheet_order_by));
     if (!rows) return;
-    checkin_grid->setRowCount(rows.row_count() + 1);
-    for (const db::Row& row : rows) {
-        const int r = row.index() + 1;
-        const qint64 custom = row.integer("user4");
-        const QString texts[kCheckinColumns] = {QString::number(r),
-                                                row.text("sfzh"),
-                                                row.text("xsxm"),
-                                                row.text("xb"),
-                                                row.text("xx"),
-                                                model::group_code::name_or_digits(row.integer("zb")),
-                                                row.text("mxxm") + QStringLiteral("、") + row.text("xmmc"),
-                                                QString(),
-                                                custom != 0 ? QString::number(custom) : QString(),
-                                                row.text("yhm")};
-        for (int c = 0; c < kCheckinColumns; ++c) {
-            checkin_grid->setItem(r, c, new QTableWidgetItem(texts[c]));
-            if (c != kRemarkColumn && c != kCustomOrderColumn) lock_cell(checkin_grid, r, c);
-        }
-    }
+    // The remark and the custom order stay open for typing.
+    fill_grid(checkin_grid, rows, {"", "sfzh", "xsxm", "xb", "xx", "", "", "", "", "yhm"},
+              [this](const db::Row& row, int column, const GridCell& cell) {
+                  switch (column) {
+                      case kNumberColumn: cell->setText(QString::number(row.index() + 1)); break;
+                      case kGroupColumn: cell->setText(model::group_code::name_or_digits(row.integer("zb"))); break;
+                      case kItemColumn: cell->setText(row.text("mxxm") + QStringLiteral("、") + row.text("xmmc")); break;
+                      case kCustomOrderColumn:
+                          if (const qint64 custom = row.integer("user4"); custom != 0)
+                              cell->setText(QString::number(custom));
+                          return;
+                      case kRemarkColumn: return;
+                      default: break;
+                  }
+                  lock_cell(checkin_grid, cell.row(), column);
+              });
 }
 
 void PrintReportsPage::on_generate_custom_order_button_clicked() {

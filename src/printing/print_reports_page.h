@@ -3,6 +3,7 @@
 #include "export/excel_export.h"
 #include "platform/db/statement.h"
 #include "platform/print/print_table.h"
+#include "platform/ui/grid.h"
 #include "printing/entry_sheet_list.h"
 
 #include <QPlainTextEdit>
@@ -113,7 +114,7 @@ public:
 
     // Check-in sheet.
     printing::EntrySheetList* checkin_sheet;
-    QTableWidget* checkin_grid;             // 检录单_高级表格5
+    controls::Grid* checkin_grid;           // 检录单_高级表格5
     QPushButton* generate_custom_order_button;  // 自定义序列_按钮
     QPushButton* save_custom_order_button;      // 保存自定义序列_按钮34
     QPushButton* print_checkin_sheet_button;    // 按钮1
@@ -123,7 +124,7 @@ public:
 
     // Score record sheet.
     printing::EntrySheetList* score_record_sheet;
-    QTableWidget* score_record_grid;        // 成绩记录表__高级表格1
+    controls::Grid* score_record_grid;      // 成绩记录表__高级表格1
     printing::ScoreRecordSheet* score_record_output;  // its grid loader, print and export
 
     // Credentials.

@@ -4,6 +4,7 @@
 #include "model/date_text.h"
 #include "model/login_state.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
 #include "printing/checkin_sheet_print.h"
@@ -13,7 +14,6 @@
 #include "scoring/score_records.h"
 
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 using namespace controls;
@@ -71,7 +71,7 @@ void lay_out_score_record_sheet(print::PrintTable& t, const ScoreRecordSheetPrin
     });
 }
 
-ScoreRecordSheet::ScoreRecordSheet(QWidget* page, EntrySheetList* list, QTableWidget* grid)
+ScoreRecordSheet::ScoreRecordSheet(QWidget* page, EntrySheetList* list, controls::Grid* grid)
     : QObject(page), page_(page), list_(list), grid_(grid) {
     print_button = button(page, "成绩记录表_按钮4", 256, 520, 120, 24, QStringLiteral("打印成绩记录单"));
     export_button = button(page, "成绩记录表_按钮5", 382, 520, 80, 24, QStringLiteral("导出"));
@@ -86,10 +86,7 @@ QStringList ScoreRecordSheet::attempt_titles(const QString& cjbt, int count) {
     return titles;
 }
 
-QString ScoreRecordSheet::cell(int row, int column) const {
-    const QTableWidgetItem* item = grid_->item(row, column);
-    return item ? item->text() : QString();
-}
+QString ScoreRecordSheet::cell(int row, int column) const { return grid_->item(row, column)->text(); }
 
 void ScoreRecordSheet::load_score_record_sheet_grid() {
     clear_grid(grid_);
@@ -124,15 +121,10 @@ void ScoreRecordSheet::load_score_record_sheet_grid() {
             .add(list_->conditions())
             .add(" " + PrintReportsPage::score_record_sheet_state.g_score_record_sheet_order_by));
     if (!rows) return;
-    grid_->setUpdatesEnabled(false);
-    grid_->setRowCount(rows.row_count() + 1);
-    for (const db::Row& row : rows) {
-        const int r = row.index() + 1;
-        const QString texts[kIdentityColumns] = {QString::number(r), row.text("sfzh"), row.text("xsxm"),
-                                                 row.text("xb"),     row.text("xx"),   model::group_code::name_or_digits(row.integer("zb"))};
-        for (int c = 0; c < kIdentityColumns; ++c) grid_->setItem(r, c, new QTableWidgetItem(texts[c]));
-    }
-    grid_->setUpdatesEnabled(true);
+    fill_grid(grid_, rows, {"", "sfzh", "xsxm", "xb", "xx", ""}, [](const db::Row& row, int column, const GridCell& cell) {
+        if (column == 0) cell->setText(QString::number(row.index() + 1));
+        if (column == 5) cell->setText(model::group_code::name_or_digits(row.integer("zb")));
+    });
 }
 
 void ScoreRecordSheet::on_print_score_record_sheet_button_clicked() {

@@ -17,7 +17,9 @@
 #include <vector>
 
 class QPushButton;
-class QTableWidget;
+namespace controls {
+class Grid;
+}
 class QWidget;
 
 namespace printing {
@@ -46,7 +48,7 @@ public:
     static constexpr int kIdentityColumns = 6;
     static constexpr int kFixedColumns = 7;
 
-    ScoreRecordSheet(QWidget* page, EntrySheetList* list, QTableWidget* grid);
+    ScoreRecordSheet(QWidget* page, EntrySheetList* list, controls::Grid* grid);
 
     // The attempt titles: the pieces of cjbt before its first "|", split at
     // ","; titles beyond the pieces are empty, pieces beyond the count unused.
@@ -66,7 +68,7 @@ private:
 
     QWidget* page_;
     EntrySheetList* list_;
-    QTableWidget* grid_;
+    controls::Grid* grid_;
 };
 
 }  // namespace printing

@@ -7,17 +7,13 @@
 #include "platform/ui/grid_cells.h"
 #include "platform/ui/seams.h"
 
-#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
 
 const QColor kSavedRoundBackground(230, 230, 230);
 
-QString cell(const QTableWidget* grid, int row, int column) {
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
+QString cell(const controls::Grid* grid, int row, int column) { return grid->item(row, column)->text(); }
 
 }  // namespace
 

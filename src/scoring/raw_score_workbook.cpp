@@ -6,7 +6,7 @@
 #include "scoring/score_entry_page.h"
 #include "scoring/score_records.h"
 
-#include <QTableWidget>
+#include "platform/ui/grid.h"
 
 #include <cmath>
 #include <optional>
@@ -21,10 +21,7 @@ const QString kItem = QStringLiteral("项目");
 
 QString score_column(int i) { return QStringLiteral("成绩%1").arg(i + 1); }
 
-QString cell_text(const QTableWidget* grid, int r, int c) {
-    const QTableWidgetItem* cell = grid->item(r, c);
-    return cell ? cell->text() : QString();
-}
+QString cell_text(const controls::Grid* grid, int r, int c) { return grid->item(r, c)->text(); }
 
 // Sheet row of record r: the header is row 1.
 QString place_of(int r, const QString& column) {
@@ -84,7 +81,7 @@ bool all_empty(const workbook::Table& sheet, int r) {
 
 }  // namespace
 
-exports::ExportRequest raw_score_sheet(const QTableWidget* grid, const RawScoreItem& item) {
+exports::ExportRequest raw_score_sheet(const controls::Grid* grid, const RawScoreItem& item) {
     exports::ExportRequest request;
     request.workbook_template = exports::WorkbookTemplate::ScoreEntrySheet;
     int k = grid->columnCount() - ScoreEntryPage::kNonScoreColumns;

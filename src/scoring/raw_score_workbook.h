@@ -8,7 +8,9 @@
 
 #include <vector>
 
-class QTableWidget;
+namespace controls {
+class Grid;
+}
 
 // The raw-score workbook of the score-entry grid: what the export writes of
 // the grid, and how a workbook of that layout is read back into it.
@@ -24,7 +26,7 @@ struct RawScoreItem {
 // identity columns, the item's codes and name, then 成绩1..成绩k from the k
 // score columns (k = the grid's column count minus 7, 1..10; no score columns
 // otherwise). The hidden account column is never exported.
-exports::ExportRequest raw_score_sheet(const QTableWidget* grid, const RawScoreItem& item);
+exports::ExportRequest raw_score_sheet(const controls::Grid* grid, const RawScoreItem& item);
 
 // A score read from the workbook as the grid shows it: the shortest text of
 // the 4-byte real (model::score_text), empty when its absolute value is not

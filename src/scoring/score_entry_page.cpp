@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -78,7 +77,7 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : QWidget(parent) {
     label(this, QStringLiteral("透明标签72"), 256, 8, 70, 22, QStringLiteral("成绩录入"));
     sort_combo = after_label<QComboBox>(this, "排序_成绩录入_组合框1", QStringLiteral("6、排序方式"), 330, 8, 80, 200, 22);
     entry_mode_label = label(this, "透明标签111", 620, 8, 390, 22, QString());
-    grid = controls::grid(this, "ScoreEntryGrid", 256, 36, 754, 520);
+    grid = controls::grid<Grid>(this, "ScoreEntryGrid", 256, 36, 754, 520);
     grid->setAccessibleName(QStringLiteral("成绩录入"));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setTabKeyNavigation(true);
@@ -106,8 +105,8 @@ ScoreEntryPage::ScoreEntryPage(QWidget* parent) : QWidget(parent) {
     connect(female_radio, &QRadioButton::clicked, this, &ScoreEntryPage::on_score_entry_female_radio_clicked);
     connect(all_sexes_radio, &QRadioButton::clicked, this, &ScoreEntryPage::on_score_entry_all_sexes_radio_clicked);
     connect(search_button, &QPushButton::clicked, this, &ScoreEntryPage::on_score_entry_search_clicked);
-    connect(grid, &QTableWidget::currentCellChanged, this, &ScoreEntryPage::on_score_entry_grid_cursor_moved);
-    connect(grid, &QTableWidget::cellDoubleClicked, this, &ScoreEntryPage::grid_double_clicked);
+    connect(grid, &Grid::currentCellChanged, this, &ScoreEntryPage::on_score_entry_grid_cursor_moved);
+    connect(grid, &Grid::cellDoubleClicked, this, &ScoreEntryPage::grid_double_clicked);
     connect(this, &ScoreEntryPage::grid_double_clicked, this, &ScoreEntryPage::on_score_entry_grid_double_clicked);
     connect(competition_button, &QPushButton::clicked, this, &ScoreEntryPage::on_competition_button_clicked);
     connect(upload_button, &QPushButton::clicked, this, &ScoreEntryPage::on_upload_scores_button_clicked);
@@ -297,8 +296,7 @@ void ScoreEntryPage::on_score_entry_search_clicked() {
     const QString wanted = search_box->text();
     for (int r = 1; r < grid->rowCount(); ++r) {
         for (int c : {kNumberColumn, kNameColumn}) {
-            const QTableWidgetItem* cell = grid->item(r, c);
-            if (cell && cell->text().contains(wanted, Qt::CaseSensitive)) {
+            if (grid->item(r, c)->text().contains(wanted, Qt::CaseSensitive)) {
                 grid->setCurrentCell(r, kNumberColumn);
                 return;
             }
@@ -344,27 +342,27 @@ void ScoreEntryPage::load_score_entry_grid() {
     db::Rows rows = g_db.query(query);
     if (!rows) return;
 
-    grid->setRowCount(rows.row_count() + 1);
     const QColor locked_colour = k == kFiveScores ? kLockedFiveScoresBackground : kLockedBackground;
-    for (const db::Row& row : rows) {
-        const int r = row.index() + 1;
-        const QString texts[] = {QString::number(r), row.text("sfzh"), row.text("xsxm"),
-                                 row.text("xb"), row.text("xx"), row.text("zbmc")};
-        for (int c = 0; c < kIdentityColumns; ++c) {
-            grid->setItem(r, c, new QTableWidgetItem(texts[c]));
-            lock_cell(grid, r, c);
+    QStringList columns{"", "sfzh", "xsxm", "xb", "xx", "zbmc"};
+    for (int i = 0; i < k; ++i) columns << QString();
+    columns << "yhm";
+    // A row's score cells show what is stored once it counts (sfyx), and
+    // are then locked when any of them holds a score.
+    fill_grid(grid, rows, columns, [&](const db::Row& row, int column, const GridCell& cell) {
+        if (column == 0) cell->setText(QString::number(row.index() + 1));
+        if (column < kFirstScoreColumn || column == account) {
+            lock_cell(grid, cell.row(), column);
+            return;
         }
-        bool saved = row.text("sfyx") == model::yes_no::kYes;
+        if (column != kFirstScoreColumn || row.text("sfyx") != model::yes_no::kYes) return;
         bool any_score = false;
         for (int i = 0; i < k; ++i) {
-            QString column = "cj" + QString::number(i + 1);
-            grid->setItem(r, kFirstScoreColumn + i, new QTableWidgetItem(saved ? row.text(column) : QString()));
-            any_score = any_score || !row.is_null(column);
+            const QString score = "cj" + QString::number(i + 1);
+            grid->item(cell.row(), kFirstScoreColumn + i)->setText(row.text(score));
+            any_score = any_score || !row.is_null(score);
         }
-        if (saved && any_score) lock_cells(grid, r, kFirstScoreColumn, kFirstScoreColumn + k - 1, locked_colour);
-        grid->setItem(r, account, new QTableWidgetItem(row.text("yhm")));
-        lock_cell(grid, r, account);
-    }
+        if (any_score) lock_cells(grid, cell.row(), kFirstScoreColumn, kFirstScoreColumn + k - 1, locked_colour);
+    });
 }
 
 void ScoreEntryPage::lock_score_cells(int row) {
@@ -387,10 +385,7 @@ scoring::UploadSnapshot ScoreEntryPage::take_upload_snapshot() const {
     s.mxxm = current_code(item_list);
     s.user_name = g_user_name;
     s.server_now = g_server_now;
-    auto text = [this](int r, int c) {
-        const QTableWidgetItem* cell = grid->item(r, c);
-        return cell ? cell->text() : QString();
-    };
+    auto text = [this](int r, int c) { return grid->item(r, c)->text(); };
     for (int r = 1; r < grid->rowCount(); ++r) {
         scoring::UploadRow row{text(r, kNumberColumn), text(r, kNameColumn), text(r, kSexColumn),
                                text(r, kGroupColumn), text(r, account_column()), {}, score_cells_locked(r)};
@@ -444,7 +439,7 @@ void ScoreEntryPage::finish_upload(const scoring::UploadSnapshot& snapshot, cons
         QHash<QString, const scoring::UploadRow*> typed;
         for (const scoring::UploadRow& row : snapshot.rows) typed.insert(row.yhm + QChar(0) + row.sfzh, &row);
         for (int r = 1; r < grid->rowCount(); ++r) {
-            auto cell = [this, r](int c) { return grid->item(r, c) ? grid->item(r, c)->text() : QString(); };
+            auto cell = [this, r](int c) { return grid->item(r, c)->text(); };
             const scoring::UploadRow* row = typed.value(cell(account_column()) + QChar(0) + cell(kNumberColumn));
             if (!row || score_cells_locked(r) || grid_score_count() != snapshot.score_count) continue;
             for (int i = 0; i < snapshot.score_count; ++i) cell_at(grid, r, kFirstScoreColumn + i)->setText(row->scores[i]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/statement.h"
+#include "platform/ui/grid.h"
 #include "scoring/score_upload.h"
 #include "scoring/selection_lists.h"
 
@@ -15,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class QTreeWidget;
 namespace exports {
 class ExcelExport;
@@ -144,7 +144,7 @@ public:
     QPushButton* progress_button;     // ScoreEntryProgressButton
     QPushButton* export_button;       // ExportScoresButton
     QPushButton* import_button;       // ImportScoresButton
-    QTableWidget* grid;           // ScoreEntryGrid
+    controls::Grid* grid;         // ScoreEntryGrid
 
 signals:
     // A double-click on a grid cell (row, column), never a cell editor; the

@@ -11,7 +11,6 @@
 
 #include <QPushButton>
 #include <QMultiHash>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -22,7 +21,7 @@ QString current_code(const QTreeWidget* list) {
 }
 
 // A cell being typed in holds its text in the editor until it is committed.
-void commit_typing(QTableWidget* grid) {
+void commit_typing(QAbstractItemView* grid) {
     if (QWidget* editor = grid->focusWidget(); editor && editor != grid) grid->setFocus();
 }
 
@@ -91,7 +90,7 @@ void ScoreEntryPage::on_import_scores_button_clicked() {
     const int columns = std::min(n, grid_score_count());
     QMultiHash<QString, int> rows_of;  // participant number -> grid rows
     for (int r = grid->rowCount() - 1; r >= 1; --r)
-        if (const QTableWidgetItem* number = grid->item(r, kNumberColumn)) rows_of.insert(number->text(), r);
+        rows_of.insert(grid->item(r, kNumberColumn)->text(), r);
     for (const scoring::ImportRecord& record : plan.records) {
         for (int r : rows_of.values(record.participant)) {
             if (score_cells_locked(r)) {

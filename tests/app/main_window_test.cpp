@@ -2,6 +2,7 @@
 
 #include "app/account_management_page.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/grid_cells.h"
 #include "app/notices.h"
 #include "app/notices_page.h"
 #include "app/notice_management_page.h"
@@ -59,7 +60,8 @@ QStringList content_of(QWidget* page) {
         else if (auto* c = qobject_cast<QComboBox*>(w)) v = QString("%1:%2").arg(c->count()).arg(c->currentText());
         else if (auto* t = qobject_cast<QTreeWidget*>(w)) v = QString::number(t->topLevelItemCount());
         else if (auto* l = qobject_cast<QListWidget*>(w)) v = QString::number(l->count());
-        else if (auto* g = qobject_cast<QTableWidget*>(w)) v = QString("%1x%2").arg(g->rowCount()).arg(g->columnCount());
+        else if (auto* g = qobject_cast<QTableView*>(w))
+            v = QString("%1x%2").arg(g->model()->rowCount()).arg(g->model()->columnCount());
         else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) v = p->toPlainText();
         else if (auto* x = qobject_cast<QTextEdit*>(w)) v = x->toPlainText();
         else if (auto* b = qobject_cast<QAbstractButton*>(w)) v = b->isChecked() ? "on" : "off";
@@ -303,7 +305,7 @@ TEST_F(MainWindowTest, EnteringScoreEntryResetsItsFiltersListsAndGrid) {
     page.sort_combo->addItem(u("排序"));
     page.grid->setRowCount(6);
     page.grid->setColumnCount(3);
-    page.grid->setItem(3, 1, new QTableWidgetItem("9.5"));
+    controls::cell_at(page.grid, 3, 1)->setText("9.5");
     page.entry_mode_label->setText(u("（录入方式：竞赛录入）"));
     ScoreEntryPage::filters.g_score_entry_filter_category = db::Condition::equals("lbdm", "A");
     ScoreEntryPage::filters.g_score_entry_filter_item = db::Condition::equals("mxxm", "X1");

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -335,6 +336,16 @@ TEST_F(PrintReportsPageTest, ListsFollowTheOwnUnitAndTheItemChoiceResetsGroupSch
     EXPECT_EQ(column(5), QStringList({u("小学"), u("小学"), u("初中"), u("初中")}));
     EXPECT_EQ(column(6).first(), u("I1、跳绳"));
     EXPECT_EQ(column(9), QStringList({"s1", "s1", "s2", "s2"}));
+    // Typing reaches the remark and the custom order only.
+    page->resize(1024, 640);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    EXPECT_TRUE(type_into_cell(page->checkin_grid, 2, 8, "15"));
+    EXPECT_TRUE(type_into_cell(page->checkin_grid, 2, 7, "late"));
+    EXPECT_FALSE(type_into_cell(page->checkin_grid, 2, 2, "x"));
+    EXPECT_EQ((QStringList{cell_text(page->checkin_grid, 2, 2), cell_text(page->checkin_grid, 2, 7),
+                           cell_text(page->checkin_grid, 2, 8)}),
+              (QStringList{u("李四"), "late", "15"}));
 
     // Statements: an item choice 3 (groups, schools, grid), other choices 1.
     struct Count {

@@ -37,7 +37,7 @@ protected:
 
     printing::EntrySheetList& list() { return *page->score_record_sheet; }
     printing::ScoreRecordSheet& output() { return *page->score_record_output; }
-    QTableWidget* grid() { return page->score_record_grid; }
+    controls::Grid* grid() { return page->score_record_grid; }
     QStringList numbers() { return grid_column_texts(grid(), 1); }
     QStringList header() {
         QStringList out;
@@ -171,6 +171,11 @@ TEST_F(ScoreRecordSheetTest, HeadersFollowTheItemsTitlesAndCount) {
                                      c.attempts + QStringList({u("签名")});
         EXPECT_EQ(header(), expected);
         EXPECT_EQ(grid()->columnWidth(6 + c.cjs), 80);
+        for (int col = 0; col < grid()->columnCount(); ++col) {
+            EXPECT_TRUE(grid()->item(0, col)->font().bold()) << col;
+            EXPECT_EQ(cell_background(grid(), 0, col), QColor(0xE8, 0xE8, 0xE8)) << col;
+        }
+        EXPECT_FALSE(grid()->item(1, 1)->font().bold());
         // Nothing is locked: text typed into the grid prints as typed.
         EXPECT_FALSE(controls::is_cell_locked(grid(), 1, 2));
     }

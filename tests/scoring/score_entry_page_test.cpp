@@ -6,6 +6,7 @@
 #include "model/code_tables.h"
 #include "platform/ui/grid_cells.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTest>
@@ -356,6 +357,34 @@ TEST_F(ScoreEntryPageTest, ScoreColumnsAreTitledFromTheItemsTitles) {
         EXPECT_EQ(cell_text(p.grid, 0, p.account_column()), u("用户名"));
         EXPECT_EQ(p.grid->columnCount(), c.cjs + 7);
     }
+}
+
+// Typed as a user types: a key opens the current cell's editor, Return
+// commits; the upload takes what the cells then hold.
+TEST_F(ScoreEntryPageTest, TypingFillsOpenScoreCellsOnlyAndTheUploadTakesThem) {
+    form("s1", u("甲校"), kUnit);
+    entry("s1", "T1", u("存"), u("男"));
+    entry("s1", "T2", u("开"), u("女"));
+    score("s1", "T1", "Y", {4.0});
+    ScoreEntryPage& p = open_item();
+    p.resize(1024, 600);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    ASSERT_EQ(numbers(), (QStringList{"T1", "T2"}));
+    auto type = [&](int r, int c, const QString& keys) { return type_into_cell(p.grid, r, c, keys); };
+    EXPECT_TRUE(type(2, ScoreEntryPage::kFirstScoreColumn + 1, "8.5"));
+    EXPECT_FALSE(type(1, ScoreEntryPage::kFirstScoreColumn, "9"));  // stored: locked
+    EXPECT_FALSE(type(2, ScoreEntryPage::kNameColumn, "x"));
+    EXPECT_EQ(cell_text(p.grid, 1, ScoreEntryPage::kFirstScoreColumn), "4");
+    EXPECT_EQ(cell_text(p.grid, 2, ScoreEntryPage::kNameColumn), u("开"));
+
+    const scoring::UploadSnapshot s = p.take_upload_snapshot();
+    ASSERT_EQ(s.rows.size(), 2u);
+    EXPECT_TRUE(s.rows[0].locked);
+    EXPECT_EQ(s.rows[0].scores, (QStringList{"4", ""}));
+    EXPECT_FALSE(s.rows[1].locked);
+    EXPECT_EQ((QStringList{s.rows[1].sfzh, s.rows[1].xsxm, s.rows[1].yhm}), (QStringList{"T2", u("开"), "s1"}));
+    EXPECT_EQ(s.rows[1].scores, (QStringList{"", "8.5"}));
 }
 
 TEST_F(ScoreEntryPageTest, DoubleClickReachesTheCompetitionOpenerAndOpensNoEditor) {

@@ -104,6 +104,20 @@ bool click_cell(QTableView* grid, int row, int column) {
     return grid && click_at(grid, grid->model()->index(row, column), Qt::LeftButton);
 }
 
+bool type_into_cell(QTableView* grid, int row, int column, const QString& keys) {
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    QTest::keyClicks(grid, keys.left(1));
+    // Earlier editors linger hidden until their deferred deletion.
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    if (!editor) return false;
+    QTest::keyClicks(editor, keys.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the delegate commits on a queued call
+    return true;
+}
+
 bool click_row_with(QTreeWidget* list, const QString& text, int column) {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (list->topLevelItem(i)->text(column) == text) return click_row(list, i);

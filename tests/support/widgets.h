@@ -51,6 +51,10 @@ bool pick(QTreeWidget* list, const QString& text, int column = 0);
 bool click_row(QTreeWidget* list, int row, Qt::MouseButton button = Qt::LeftButton);
 bool click_row(QListWidget* list, int row, Qt::MouseButton button = Qt::LeftButton);
 bool click_cell(QTableView* grid, int row, int column);
+// A user typing into a cell of a shown grid: the cell made current, its first
+// key opening the editor, Return committing; false when no editor opens (a
+// locked cell, or a grid that takes no typing).
+bool type_into_cell(QTableView* grid, int row, int column, const QString& keys);
 // A user's left click on the first top-level row whose column holds the text.
 bool click_row_with(QTreeWidget* list, const QString& text, int column = 0);
 // A right click in the empty space below a shown list's rows, with the

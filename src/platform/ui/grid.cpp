@@ -30,6 +30,7 @@ public:
         std::optional<QBrush> foreground;
         std::optional<int> alignment;
         std::optional<Qt::ItemFlags> flags;
+        std::optional<QFont> font;
     };
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
@@ -49,6 +50,7 @@ public:
         if (role == Qt::BackgroundRole && s->background) return *s->background;
         if (role == Qt::ForegroundRole && s->foreground) return *s->foreground;
         if (role == Qt::TextAlignmentRole && s->alignment) return *s->alignment;
+        if (role == Qt::FontRole && s->font) return *s->font;
         return {};
     }
 
@@ -61,6 +63,7 @@ public:
             case Qt::BackgroundRole: state_of(r, c).background = value.value<QBrush>(); break;
             case Qt::ForegroundRole: state_of(r, c).foreground = value.value<QBrush>(); break;
             case Qt::TextAlignmentRole: state_of(r, c).alignment = value.toInt(); break;
+            case Qt::FontRole: state_of(r, c).font = value.value<QFont>(); break;
             default: return false;
         }
         changed(r, c);
@@ -106,7 +109,7 @@ public:
         if (!list) list = std::make_unique<std::vector<CellState>>();
         for (CellState& s : *list)
             if (s.column == column) return s;
-        list->push_back(CellState{column, {}, {}, {}, {}});
+        list->push_back(CellState{column, {}, {}, {}, {}, {}});
         return list->back();
     }
 
@@ -285,6 +288,8 @@ QBrush GridCell::foreground() const { return value(Qt::ForegroundRole).value<QBr
 void GridCell::setForeground(const QBrush& brush) const { set(Qt::ForegroundRole, brush); }
 int GridCell::textAlignment() const { return value(Qt::TextAlignmentRole).toInt(); }
 void GridCell::setTextAlignment(int alignment) const { set(Qt::TextAlignmentRole, alignment); }
+QFont GridCell::font() const { return value(Qt::FontRole).value<QFont>(); }
+void GridCell::setFont(const QFont& font) const { set(Qt::FontRole, font); }
 
 Qt::ItemFlags GridCell::flags() const {
     if (!*this) return Qt::NoItemFlags;

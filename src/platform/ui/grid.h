@@ -3,6 +3,7 @@
 #include "platform/db/rows.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -44,6 +45,8 @@ public:
     void setForeground(const QBrush& brush) const;
     int textAlignment() const;
     void setTextAlignment(int alignment) const;
+    QFont font() const;
+    void setFont(const QFont& font) const;
     Qt::ItemFlags flags() const;
     void setFlags(Qt::ItemFlags flags) const;
 
