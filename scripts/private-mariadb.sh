@@ -48,8 +48,11 @@ PY
 
 # Starts the server with the given extra options and waits for its socket.
 run_server() {
+  # Temporary tables of its own: files a big sort leaves under a /tmp that
+  # other servers and programs share can be removed under it.
+  mkdir -p -m 700 "$dir/tmp"
   "$(find_bin mariadbd mysqld)" --no-defaults --datadir="$dir/data" --socket="$sock" \
-    --user="$owner" --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" \
+    --user="$owner" --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" --tmpdir="$dir/tmp" \
     --sql-mode="$SQL_MODE" --character-set-server=utf8mb4 \
     --skip-name-resolve --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2 \
     --max-connections=500 --open-files-limit=16384 --table-open-cache=4000 --table-definition-cache=4000 "$@" >/dev/null 2>&1 &
