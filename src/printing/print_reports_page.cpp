@@ -413,13 +413,13 @@ void PrintReportsPage::on_save_custom_order_button_clicked() {
     if (!ui::ask_ok_cancel(QStringLiteral("是否保存当前自定义序列!"))) return;
     // Rows are keyed on the choice the grid was loaded with, never on a list
     // choice made since; a cell that is no whole number is skipped.
-    std::vector<db::Values> positions;  // account, number, position
+    std::vector<db::Values> positions;  // position, account, number
     db::ColumnCheck fits;  // user4 is an int column
     for (int r = 1; r < checkin_grid->rowCount(); ++r) {
         const std::optional<qint64> value = whole_number(checkin_cell(r, kCustomOrderColumn));
         if (!value) continue;
         fits.integer(QStringLiteral("第%1行的自定义序").arg(r), *value);
-        positions.push_back({checkin_cell(r, kAccountColumn), checkin_cell(r, kIdColumn), *value});
+        positions.push_back({*value, checkin_cell(r, kAccountColumn), checkin_cell(r, kIdColumn)});
     }
     if (positions.empty()) return;
     if (!fits.ok()) {
@@ -428,25 +428,23 @@ void PrintReportsPage::on_save_custom_order_button_clicked() {
     }
     const QString failed = QStringLiteral("保存自定义序列失败，自定义序未作任何修改。");
     const printing::SheetChoice& loaded = checkin_sheet->loaded();
-    const db::RowsStatement shape{"update wq_xsbm join (", "select ? yhm,? sfzh,? user4", " union all select ?,?,?",
-                                  ") v on wq_xsbm.yhm=v.yhm and wq_xsbm.sfzh=v.sfzh set wq_xsbm.user4=v.user4"
-                                  " where wq_xsbm.lbdm=? and wq_xsbm.mxxm=?",
-                                  {loaded.category_code, loaded.item_code}};
-    qint64 matched = 0;
+    const db::RowsWrite write{"update wq_xsbm set user4=? where yhm=? and sfzh=? and lbdm=? and mxxm=?",
+                              {"update wq_xsbm join (", "select ? user4,? yhm,? sfzh", " union all select ?,?,?",
+                               ") v on wq_xsbm.yhm=v.yhm and wq_xsbm.sfzh=v.sfzh set wq_xsbm.user4=v.user4"
+                               " where wq_xsbm.lbdm=? and wq_xsbm.mxxm=?",
+                               {loaded.category_code, loaded.item_code}}};
     db::Transaction transaction(g_db);
     if (!transaction.begin()) {
         ui::show_failure(g_db, failed);
         return;
     }
-    for (const db::Statement& update : db::rows_statements(shape, positions, g_db.max_packet())) {
-        const db::Outcome outcome = g_db.execute(update);
-        if (!outcome) {
-            transaction.rollback();  // before the message: no row stays locked while it shows
-            ui::show_failure(g_db, failed);
-            return;
-        }
-        matched += outcome.affected_rows;
+    const db::Outcome outcome = db::write_rows(g_db, write, positions);
+    if (!outcome) {
+        transaction.rollback();  // before the message: no row stays locked while it shows
+        ui::show_failure(g_db, failed);
+        return;
     }
+    const qint64 matched = outcome.affected_rows;
     if (!transaction.commit()) {
         ui::show_failure(g_db, failed);
         return;

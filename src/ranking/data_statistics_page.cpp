@@ -467,26 +467,25 @@ void DataStatisticsPage::on_generate_number_plates_clicked() {
         ui::show_failure(g_db, failed, this);
         return;
     }
-    // The plates as updates joined to the participants' bound rows, as few
-    // as the server takes however large the category.
+    // Every participant's plate in as few requests as the server takes,
+    // however large the category.
     const int total = participants.row_count();
     std::vector<db::Values> plates;
     plates.reserve(size_t(total));
     for (int i = 0; i < total; ++i) {
         db::Row p = participants.row(i);
-        plates.push_back({p.text("yhm"), p.text("sfzh"), plate_text(*start + i)});
+        plates.push_back({plate_text(*start + i), p.text("yhm"), p.text("sfzh")});
     }
-    const db::RowsStatement shape{"update wq_xsbm join (", "select ? as yhm,? as sfzh,? as plate",
-                                  " union all select ?,?,?",
-                                  ") p on p.yhm=wq_xsbm.yhm and p.sfzh=wq_xsbm.sfzh set wq_xsbm.user1=p.plate "
-                                  "where wq_xsbm.lbdm=?",
-                                  {code}};
-    for (const db::Statement& update : db::rows_statements(shape, plates, g_db.max_packet())) {
-        if (!g_db.execute(update).ok) {
-            transaction.rollback();  // before the message: no row stays locked while it shows
-            ui::show_failure(g_db, failed, this);
-            return;
-        }
+    const db::RowsWrite write{"update wq_xsbm set user1=? where yhm=? and sfzh=? and lbdm=?",
+                              {"update wq_xsbm join (", "select ? as plate,? as yhm,? as sfzh",
+                               " union all select ?,?,?",
+                               ") p on p.yhm=wq_xsbm.yhm and p.sfzh=wq_xsbm.sfzh set wq_xsbm.user1=p.plate "
+                               "where wq_xsbm.lbdm=?",
+                               {code}}};
+    if (!db::write_rows(g_db, write, plates)) {
+        transaction.rollback();  // before the message: no row stays locked while it shows
+        ui::show_failure(g_db, failed, this);
+        return;
     }
     if (!transaction.commit()) {
         ui::show_failure(g_db, failed, this);

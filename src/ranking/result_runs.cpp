@@ -1,6 +1,7 @@
 #include "ranking/result_runs.h"
 
 #include "model/code_tables.h"
+#include "platform/db/batches.h"
 #include "platform/db/column_limits.h"
 #include "ranking/ranking_rules.h"
 
@@ -11,45 +12,33 @@ namespace ranking {
 
 namespace {
 
-// A prepared statement holds at most this many placeholders.
-constexpr int kMaxPlaceholders = 65535;
-
-// Rows of values written into the item's records through a derived table of
-// bound rows, as few statements as the placeholder limit allows:
-//   update wq_cjb c join (select ? yhm,? sfzh,? pm union all select ?,?,? ...) d
+// Rows of values written into the item's records, each row matched to its
+// record by the row's last values (the record's keys):
+//   update wq_cjb set <assignments> where <keys> and lbdm=? and mxxm=? <and ...>
+// or, joined to a derived table of the bound rows where the server takes no
+// arrays of values:
+//   update wq_cjb c join (select ? pm,? yhm,? sfzh union all select ?,?,? ...) d
 //   on <join> set <assignments> where c.lbdm=? and c.mxxm=? <and ...>
-// An update joined to the rows cannot create a record, so a record another
-// client deleted stays deleted.
-struct JoinedUpdate {
-    db::Sql first_row;  // "select ? yhm,? sfzh,? pm"
+// An update cannot create a record, so a record another client deleted
+// stays deleted.
+struct RecordsUpdate {
+    db::Sql each;       // "update wq_cjb set pm=? where yhm=? and sfzh=? and lbdm=? and mxxm=?"
+    db::Sql first_row;  // "select ? pm,? yhm,? sfzh"
     db::Sql next_row;   // " union all select ?,?,?"
     db::Sql join_set;   // ") d on ... set ..."
-    db::Sql also;       // more of the where clause, after the item's keys
-    int width = 0;      // values per row
+    db::Sql also;       // more of the joined form's where clause, after the item's keys
 };
 
 // The records the statements matched, or nothing when one failed.
-std::optional<qint64> write_rows(db::Session& session, const JoinedUpdate& u, const std::vector<db::Values>& rows,
+std::optional<qint64> write_rows(db::Session& session, const RecordsUpdate& u, const std::vector<db::Values>& rows,
                                  const QString& category, const QString& item) {
-    const size_t per_statement = size_t((kMaxPlaceholders - 2) / u.width);
-    qint64 matched = 0;
-    for (size_t start = 0; start < rows.size(); start += per_statement) {
-        const size_t end = std::min(rows.size(), start + per_statement);
-        db::Sql sql = db::Sql("update wq_cjb c join (") + u.first_row;
-        db::Values binds;
-        binds.reserve((end - start) * size_t(u.width) + 2);
-        for (size_t i = start; i < end; ++i) {
-            if (i > start) sql += u.next_row;
-            binds.insert(binds.end(), rows[i].begin(), rows[i].end());
-        }
-        sql += u.join_set + db::Sql(" where c.lbdm=? and c.mxxm=?") + u.also;
-        binds.push_back(category);
-        binds.push_back(item);
-        db::Outcome done = session.execute(db::Statement(sql, std::move(binds)));
-        if (!done.ok) return std::nullopt;
-        matched += done.affected_rows;
-    }
-    return matched;
+    const db::RowsWrite write{
+        u.each,
+        {"update wq_cjb c join (", u.first_row, u.next_row,
+         u.join_set + db::Sql(" where c.lbdm=? and c.mxxm=?") + u.also, {category, item}}};
+    const db::Outcome done = db::write_rows(session, write, rows);
+    if (!done) return std::nullopt;
+    return done.affected_rows;
 }
 
 // "case when a is null or b is null then 0 else dense_rank() over (order by
@@ -143,11 +132,13 @@ RankingRun rank_item(db::Session& session, const QString& category, const QStrin
     for (int i = 0; i < records.row_count(); ++i) {
         const RankAward& a = ranked[size_t(i)];
         if (a.rank == 0) continue;
-        rows.push_back({records.row(i).text("yhm"), records.row(i).text("sfzh"), a.rank, a.level,
-                        model::award_level::name_of(a.level)});
+        rows.push_back({a.rank, a.level, model::award_level::name_of(a.level), records.row(i).text("yhm"),
+                        records.row(i).text("sfzh")});
     }
-    const JoinedUpdate write{"select ? yhm,? sfzh,? pm,? jjh,? jjm", " union all select ?,?,?,?,?",
-                             ") d on c.yhm=d.yhm and c.sfzh=d.sfzh set c.pm=d.pm,c.jjh=d.jjh,c.jjm=d.jjm", {}, 5};
+    const RecordsUpdate write{
+        "update wq_cjb set pm=?,jjh=?,jjm=? where yhm=? and sfzh=? and lbdm=? and mxxm=?",
+        "select ? pm,? jjh,? jjm,? yhm,? sfzh", " union all select ?,?,?,?,?",
+        ") d on c.yhm=d.yhm and c.sfzh=d.sfzh set c.pm=d.pm,c.jjh=d.jjh,c.jjm=d.jjm", {}};
     const std::optional<qint64> matched = write_rows(session, write, rows, category, item);
     if (!matched || !transaction.commit()) return run;
     run.failed = false;
@@ -188,9 +179,10 @@ TeamRun compute_team_results(db::Session& session, const QString& category, cons
     std::vector<db::Values> rows;
     for (int i = 0; i < records.row_count(); ++i)
         if (positions[size_t(i)] > 0)
-            rows.push_back({records.row(i).text("yhm"), records.row(i).text("sfzh"), positions[size_t(i)]});
-    const JoinedUpdate write{"select ? yhm,? sfzh,? ttpm", " union all select ?,?,?",
-                             ") d on c.yhm=d.yhm and c.sfzh=d.sfzh set c.ttpm=d.ttpm", {}, 3};
+            rows.push_back({positions[size_t(i)], records.row(i).text("yhm"), records.row(i).text("sfzh")});
+    const RecordsUpdate write{"update wq_cjb set ttpm=? where yhm=? and sfzh=? and lbdm=? and mxxm=?",
+                              "select ? ttpm,? yhm,? sfzh", " union all select ?,?,?",
+                              ") d on c.yhm=d.yhm and c.sfzh=d.sfzh set c.ttpm=d.ttpm", {}};
     if (!write_rows(session, write, rows, category, item)) return run;
 
     // Complete: the team's records holding a position, an earlier run's
@@ -248,11 +240,12 @@ PlacesRun place_teams(db::Session& session, const QString& category, const QStri
         for (int place = 1; place <= n; ++place) {
             const db::Row t = teams.row(first + place - 1);
             const int level = team_award_level(place, n);
-            rows.push_back({t.integer("zb"), t.text("yhm"), place, model::award_level::name_of(level), level});
+            rows.push_back({place, model::award_level::name_of(level), level, t.integer("zb"), t.text("yhm")});
         }
-    const JoinedUpdate write{"select ? zb,? yhm,? ttmc,? ttjj,? ttjjh", " union all select ?,?,?,?,?",
-                             ") d on c.zb=d.zb and c.yhm=d.yhm set c.ttmc=d.ttmc,c.ttjj=d.ttjj,c.ttjjh=d.ttjjh",
-                             " and c.ttmch<>0", 5};
+    const RecordsUpdate write{
+        "update wq_cjb set ttmc=?,ttjj=?,ttjjh=? where zb=? and yhm=? and lbdm=? and mxxm=? and ttmch<>0",
+        "select ? ttmc,? ttjj,? ttjjh,? zb,? yhm", " union all select ?,?,?,?,?",
+        ") d on c.zb=d.zb and c.yhm=d.yhm set c.ttmc=d.ttmc,c.ttjj=d.ttjj,c.ttjjh=d.ttjjh", " and c.ttmch<>0"};
     if (!write_rows(session, write, rows, category, item) || !transaction.commit()) return run;
     run.placed = qint64(rows.size());
     return run;

@@ -30,67 +30,94 @@ public:
     UploadResult run() {
         std::vector<Prepared> rows = prepare();
         if (rows.empty()) return result_;
+        // First every row in a few requests; when one of them is refused (a
+        // record another client made meanwhile, a row the server will not
+        // take), all of it is undone and the rows go one by one, so that
+        // each refusal is named with its own row.
+        Attempt fast = attempt(rows, false);
+        if (fast.outcome == Attempt::Stored) return finish(fast);
+        if (fast.outcome == Attempt::Failed) return all_failed(rows);
+        Attempt exact = attempt(rows, true);
+        if (exact.outcome != Attempt::Stored) return all_failed(rows);
+        return finish(exact);
+    }
 
-        // Which of the rows already have a record, and whether it is still open.
+private:
+    struct Attempt {
+        enum Outcome { Stored, Refused, Failed } outcome = Failed;
+        std::vector<const Prepared*> done;
+        std::vector<std::pair<const Prepared*, NotStoredReason>> refused;
+    };
+
+    // One transaction over the rows. The item's records are read with their
+    // locks, so that a record is either seen saved here or saved by another
+    // client only after this commit (its own guard then refuses it).
+    // Row by row, a refused row is named and the rest still stored;
+    // otherwise the first refusal ends the attempt as Refused, rolled back.
+    Attempt attempt(const std::vector<Prepared>& rows, bool row_by_row) {
+        Attempt a;
+        db::Transaction transaction(session_);
+        if (!transaction.begin()) return a;
         db::Rows records = session_.query(db::Statement(db::Sql::trusted(
-            "select yhm,sfzh,sfyx," + raw_score_columns(k_, QString()).text() + " from wq_cjb where lbdm=? and mxxm=?"),
-            {s_.lbdm, s_.mxxm}));
-        if (!records) return all_failed(rows);
+            "select yhm,sfzh,sfyx," + raw_score_columns(k_, QString()).text() +
+            " from wq_cjb where lbdm=? and mxxm=? for update"), {s_.lbdm, s_.mxxm}));
+        if (!records) return a;
         QHash<QString, bool> open;  // key -> record exists and is still open
         for (const db::Row& r : records) {
             bool has_score = false;
             for (int i = 1; i <= k_; ++i) has_score = has_score || !r.is_null("cj" + QString::number(i));
             open.insert(key_of(r.text("yhm"), r.text("sfzh")), r.text("sfyx") != model::yes_no::kYes || !has_score);
         }
-
-        db::Transaction transaction(session_);
-        if (!transaction.begin()) return all_failed(rows);
-        std::vector<const Prepared*> inserts;
-        std::vector<const Prepared*> done;
+        std::vector<const Prepared*> inserts, updates;
         for (const Prepared& p : rows) {
             auto found = open.constFind(key_of(p.row->yhm, p.row->sfzh));
-            if (found == open.constEnd()) {
-                inserts.push_back(&p);
-            } else if (!found.value()) {
-                not_stored(p, NotStoredReason::SavedMeanwhile);
-            } else {
-                db::Outcome o = session_.execute(update_of(p));
-                if (o && o.affected_rows > 0) done.push_back(&p);
-                else not_stored(p, o ? NotStoredReason::SavedMeanwhile : NotStoredReason::ServerError);
-            }
+            if (found == open.constEnd()) inserts.push_back(&p);
+            else if (!found.value()) a.refused.push_back({&p, NotStoredReason::SavedMeanwhile});
+            else updates.push_back(&p);
         }
-        // As few multi-row inserts as the server takes, however many rows.
-        std::vector<db::Values> values;
-        values.reserve(inserts.size());
-        for (const Prepared* p : inserts) values.push_back(values_of(*p));
-        size_t from = 0;
-        for (const db::Statement& insert : db::rows_statements(insert_shape(), values, session_.max_packet())) {
-            const size_t count = insert.binds().size() / values_per_row();
-            std::vector<const Prepared*> chunk(inserts.begin() + long(from), inserts.begin() + long(from + count));
-            from += count;
-            if (session_.execute(insert)) {
-                done.insert(done.end(), chunk.begin(), chunk.end());
-                continue;
+        if (row_by_row) {
+            for (const Prepared* p : updates) {
+                db::Values values = update_values_of(*p);
+                values.insert(values.end(), {s_.lbdm, s_.mxxm});
+                db::Outcome o = session_.execute(db::Statement(update_write().each, values));
+                if (o.connection_lost) return a;
+                if (o && o.affected_rows > 0) a.done.push_back(p);
+                else a.refused.push_back({p, o ? NotStoredReason::SavedMeanwhile : NotStoredReason::ServerError});
             }
-            // Another client created one of these records meanwhile (or one
-            // row is refused for another reason): each row on its own.
-            for (const Prepared* p : chunk) {
-                db::Statement one(insert_shape().head);
-                one.add(insert_shape().first_row, values_of(*p));
-                db::Outcome o = session_.execute(one);
-                if (o) done.push_back(p);
-                else not_stored(*p, refused_by_key(o) ? NotStoredReason::SavedMeanwhile : NotStoredReason::ServerError);
+            for (const Prepared* p : inserts) {
+                db::Outcome o = session_.execute(db::Statement(insert_write().each, values_of(*p)));
+                if (o.connection_lost) return a;
+                if (o) a.done.push_back(p);
+                else a.refused.push_back({p, refused_by_key(o) ? NotStoredReason::SavedMeanwhile
+                                                                : NotStoredReason::ServerError});
             }
+        } else {
+            std::vector<db::Values> changed, created;
+            for (const Prepared* p : updates) changed.push_back(update_values_of(*p));
+            for (const Prepared* p : inserts) created.push_back(values_of(*p));
+            for (const auto& [write, values] : {std::pair{update_write(), &changed}, std::pair{insert_write(), &created}}) {
+                if (values->empty()) continue;
+                const db::Outcome o = db::write_rows(session_, write, *values);
+                if (o.connection_lost) return a;
+                if (!o || o.affected_rows != qint64(values->size())) {
+                    a.outcome = Attempt::Refused;
+                    return a;
+                }
+            }
+            a.done = updates;
+            a.done.insert(a.done.end(), inserts.begin(), inserts.end());
         }
-        if (!transaction.commit()) {
-            for (const Prepared* p : done) not_stored(*p, NotStoredReason::ServerError);
-            return result_;
-        }
-        result_.stored = int(done.size());
+        if (!transaction.commit()) return a;
+        a.outcome = Attempt::Stored;
+        return a;
+    }
+
+    UploadResult finish(const Attempt& a) {
+        for (const auto& [p, reason] : a.refused) not_stored(*p, reason);
+        result_.stored = int(a.done.size());
         return result_;
     }
 
-private:
     std::vector<Prepared> prepare() {
         std::vector<Prepared> out;
         for (const UploadRow& row : s_.rows) {
@@ -111,13 +138,13 @@ private:
         return out;
     }
 
-    // The multi-row insert of new records: a row's values, then 'Y' for
-    // saved.
-    db::RowsStatement insert_shape() const {
+    // New records: a row's values, then 'Y' for saved.
+    db::RowsWrite insert_write() const {
+        const QString head = "insert into wq_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm," +
+                             raw_score_columns(k_, QString()).text() + ",scrq,scyh,sfyx) values ";
         const QString one = "(?,?,?,?,?,?,?," + QString("?,").repeated(k_) + "?,?,'Y')";
-        return {db::Sql::trusted("insert into wq_cjb (yhm,xsxm,xb,sfzh,zb,lbdm,mxxm," +
-                                 raw_score_columns(k_, QString()).text() + ",scrq,scyh,sfyx) values "),
-                db::Sql::trusted(one), db::Sql::trusted("," + one), {}, {}};
+        return {db::Sql::trusted(head + one),
+                {db::Sql::trusted(head), db::Sql::trusted(one), db::Sql::trusted("," + one), {}, {}}};
     }
     size_t values_per_row() const { return size_t(9 + k_); }
     db::Values values_of(const Prepared& p) const {
@@ -133,19 +160,36 @@ private:
         return v;
     }
 
-    // Completes a record that the grid showed open; the guard keeps it from
-    // overwriting scores another client saved since the record was read.
-    db::Statement update_of(const Prepared& p) const {
-        QStringList sets, empties;
+    // Completes a record that the grid showed open: its scores, then its
+    // keys. The guard keeps it from overwriting scores another client saved.
+    db::RowsWrite update_write() const {
+        QStringList sets, joined_sets, empties, joined_empties, names;
         for (int i = 1; i <= k_; ++i) {
-            sets << "cj" + QString::number(i) + "=?";
-            empties << "cj" + QString::number(i) + " is null";
+            const QString cj = "cj" + QString::number(i);
+            sets << cj + "=?";
+            joined_sets << "c." + cj + "=d." + cj;
+            empties << cj + " is null";
+            joined_empties << "c." + cj + " is null";
+            names << "? " + cj;
         }
-        db::Statement st(db::Sql::trusted("update wq_cjb set " + sets.join(',') +
-                                          ",sfyx='Y' where yhm=? and sfzh=? and lbdm=? and mxxm=? and (sfyx<>'Y' or (" +
-                                          empties.join(" and ") + "))"));
-        for (double v : p.scores) st.bind(v);
-        return st.bind(p.row->yhm).bind(p.row->sfzh).bind(s_.lbdm).bind(s_.mxxm);
+        const QString marks = QString(",?").repeated(k_ + 1);
+        return {db::Sql::trusted("update wq_cjb set " + sets.join(',') +
+                                 ",sfyx='Y' where yhm=? and sfzh=? and lbdm=? and mxxm=? and (sfyx<>'Y' or (" +
+                                 empties.join(" and ") + "))"),
+                {db::Sql("update wq_cjb c join ("), db::Sql::trusted("select " + names.join(',') + ",? yhm,? sfzh"),
+                 db::Sql::trusted(" union all select ?" + marks),
+                 db::Sql::trusted(") d on c.yhm=d.yhm and c.sfzh=d.sfzh set " + joined_sets.join(',') +
+                                  ",c.sfyx='Y' where c.lbdm=? and c.mxxm=? and (c.sfyx<>'Y' or (" +
+                                  joined_empties.join(" and ") + "))"),
+                 {s_.lbdm, s_.mxxm}}};
+    }
+    // An update's row: the scores, then the record's account and number;
+    // the item's keys follow in both forms.
+    db::Values update_values_of(const Prepared& p) const {
+        db::Values v(p.scores.begin(), p.scores.end());
+        v.emplace_back(p.row->yhm);
+        v.emplace_back(p.row->sfzh);
+        return v;
     }
 
     void not_stored(const Prepared& p, NotStoredReason reason) {

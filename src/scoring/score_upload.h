@@ -44,11 +44,12 @@ struct UploadResult {
 // A row is uploaded when all k score cells hold text and none is locked.
 bool is_complete(const UploadRow& row, int score_count);
 
-// Stores the complete rows: one read of the item's records, then in one
-// transaction multi-row inserts of the new records, as few as the server's
-// limits allow (an insert the key refuses is retried row by row) and one guarded update per record that is
-// still open (sfyx not "Y", or none of the first k scores). A record whose
-// scores are saved is never touched. Safe to run on a worker thread.
+// Stores the complete rows in one transaction: the item's records read and
+// locked, then the new records inserted and every record that is still open
+// (sfyx not "Y", or none of the first k scores) completed by a guarded update,
+// all rows in a few requests. When one row is refused, all of it is undone
+// and the rows go again one by one, so that each refusal is named. A record
+// whose scores are saved is never touched. Safe to run on a worker thread.
 UploadResult upload_scores(db::Session& session, const UploadSnapshot& snapshot);
 
 // The plain message naming the rows that were not stored, by reason; empty

@@ -378,8 +378,9 @@ TEST_F(RankingPage, AnItemBeyondOneStatementsPlaceholdersIsWrittenWhole) {
     open_item();
     const quint64 before = g_db.statement_count();
     page->on_rank_results_button_clicked();
-    // Settings, begin, percentages, read, two writes, commit; the grid.
-    EXPECT_EQ(g_db.statement_count() - before, 7u + 2u);
+    // Settings, begin, percentages, read, the write (the rows as arrays in
+    // one request, or two statements joined to their rows), commit; the grid.
+    EXPECT_EQ(g_db.statement_count() - before, (g_db.takes_value_arrays() ? 6u : 7u) + 2u);
     EXPECT_EQ(seams.message_texts(), QStringList{"14001"});
     db::Rows check = admin.query("select count(*) as n,count(distinct pm) as ranks,min(pm) as first,"
                                  "max(pm) as last,sum(sfzh=lpad(14001-pm,5,'0')) as in_order from wq_cjb "

@@ -207,6 +207,35 @@ TEST_F(ScoreUploadTest, RecordCreatedWhileTheUploadRunsIsRefusedByTheKey) {
     EXPECT_TRUE(p.score_cells_locked(row_of("K2")));
 }
 
+// One row the server refuses among many: the others are still stored, and
+// only that row is named.
+TEST_F(ScoreUploadTest, ARowTheServerRefusesIsNamedAndTheOthersAreStored) {
+    form("s1", u("甲校"), kUnit);
+    for (const char* n : {"E1", "E2", "E3", "E4"}) entry("s1", n, u("人"), u("男"));
+    score("s1", "E4", "N", {});
+    ASSERT_TRUE(admin.execute("create trigger refuse_e2 before insert on wq_cjb for each row "
+                              "if new.sfzh='E2' then signal sqlstate '45000' set message_text='refused'; end if")
+                    .ok);
+    ASSERT_TRUE(admin.execute("create trigger refuse_e4 before update on wq_cjb for each row "
+                              "if new.sfzh='E4' and new.cj1=13 then signal sqlstate '45000' set message_text='refused'; "
+                              "end if")
+                    .ok);
+    ScoreEntryPage& p = open_item();
+    for (const char* n : {"E1", "E2", "E3"}) type_scores(n, {"1", "2"});
+    type_scores("E4", {"13", "2"});
+    upload();
+    admin.execute("drop trigger refuse_e2");
+    admin.execute("drop trigger refuse_e4");
+    EXPECT_EQ(seams.message_texts(),
+              (QStringList{u("上传成功（2)"), u("以下参赛编号的成绩未上传：\n服务器未能保存：E4、E2")}));
+    EXPECT_EQ(record("E1").real("cj2"), 2.0);
+    EXPECT_EQ(record("E3").real("cj1"), 1.0);
+    EXPECT_EQ(record("E2").row_count(), 0);
+    EXPECT_TRUE(record("E4").is_null("cj1"));
+    EXPECT_FALSE(p.score_cells_locked(row_of("E2")));
+    EXPECT_TRUE(p.score_cells_locked(row_of("E3")));
+}
+
 TEST_F(ScoreUploadTest, ServerGoneCountsNothingAndNamesEveryRow) {
     form("s1", u("甲校"), kUnit);
     entry("s1", "G1", u("人"), u("男"));

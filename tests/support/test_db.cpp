@@ -63,14 +63,18 @@ db::ConnectionSettings server_settings() {
     const passwd* pw = getpwuid(geteuid());
     s.user = QString::fromLocal8Bit(pw ? pw->pw_name : "root");
     s.socket = socket_path();
+    // The second run of a test that writes many rows: the forms of servers
+    // that take no arrays of values.
+    s.value_arrays = qEnvironmentVariableIsEmpty("QELVANT_TEST_WITHOUT_VALUE_ARRAYS");
     return s;
 }
 
 db::ConnectionSettings fresh_database(const QString& name, bool with_schema) {
     QString dbname = "t_" + name.toLower();
     dbname.replace(QRegularExpression("[^a-z0-9_]"), "_");
-    dbname = dbname.left(60);
     db::ConnectionSettings s = server_settings();
+    dbname = dbname.left(s.value_arrays ? 60 : 56);
+    if (!s.value_arrays) dbname += "_joi";  // beside the first run's database
     run_on_connection(s, QStringLiteral("drop database if exists `%1`; create database `%1` default charset gbk;")
                              .arg(dbname)
                              .toUtf8());

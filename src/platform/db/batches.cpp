@@ -58,4 +58,26 @@ std::vector<Statement> rows_statements(const RowsStatement& shape, const std::ve
     return out;
 }
 
+Outcome write_rows(Session& session, const RowsWrite& write, const std::vector<Values>& rows) {
+    if (session.takes_value_arrays()) {
+        const Values& tail = write.joined.tail_values;
+        if (tail.empty()) return session.execute_each(write.each, rows);
+        std::vector<Values> full;
+        full.reserve(rows.size());
+        for (const Values& row : rows) {
+            Values v = row;
+            v.insert(v.end(), tail.begin(), tail.end());
+            full.push_back(std::move(v));
+        }
+        return session.execute_each(write.each, full);
+    }
+    Outcome all{true, 0, {}, false};
+    for (const Statement& st : rows_statements(write.joined, rows, session.max_packet())) {
+        Outcome one = session.execute(st);
+        if (!one) return one;
+        all.affected_rows += one.affected_rows;
+    }
+    return all;
+}
+
 }  // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/session.h"
 #include "platform/db/statement.h"
 
 #include <vector>
@@ -31,5 +32,19 @@ struct RowsStatement {
 // the placeholder limit splits.
 std::vector<Statement> rows_statements(const RowsStatement& shape, const std::vector<Values>& rows,
                                        unsigned long long max_packet);
+
+// A write of many rows in the two forms servers take: `each`, the statement
+// for one row (its placeholders: the row's values, then the joined form's
+// tail values), run with arrays of values where the session sends them; the
+// joined statements elsewhere. Both forms must do the same to the same rows.
+struct RowsWrite {
+    Sql each;
+    RowsStatement joined;
+};
+
+// The rows written in as few requests as the server takes; the rows matched
+// in all. It stops at the first failure, with what went before applied: run
+// it inside a transaction and roll that back on failure.
+Outcome write_rows(Session& session, const RowsWrite& write, const std::vector<Values>& rows);
 
 }  // namespace db

@@ -229,6 +229,130 @@ struct ParamBuffers {
     }
 };
 
+// What a value adds, at most, to a request that carries values as arrays:
+// its indicator, its length and its data (a GBK character takes at most two
+// bytes, a number or a date at most 16).
+quint64 array_wire_size(const Value& v) {
+    if (const auto* text = std::get_if<QString>(&v.storage())) return 10 + 2 * quint64(text->size());
+    return 17;
+}
+
+// Column-wise parameter arrays for rows [from, to) of a run of rows: per
+// placeholder one array of values and, where any is NULL, one of
+// indicators. The values of a placeholder must be of one kind (or NULL),
+// since the request names each placeholder's type once.
+struct ArrayBuffers {
+    std::vector<MYSQL_BIND> binds;
+    std::vector<QByteArray> text;                       // per placeholder: its texts one after another
+    std::vector<std::vector<char*>> pointers;           // per placeholder: where each text starts
+    std::vector<std::vector<unsigned long>> lengths;
+    std::vector<std::vector<long long>> integers;
+    std::vector<std::vector<double>> reals;
+    std::vector<std::vector<MYSQL_TIME>> times;
+    std::vector<std::vector<MYSQL_TIME*>> time_pointers;  // dates go as an array of pointers, like texts
+    std::vector<std::vector<char>> indicators;
+
+    // Placeholder c's numbers of kind T, 0 where NULL.
+    template <typename T, typename Out>
+    static void fill_numbers(std::vector<Out>& out, const std::vector<Values>& rows, size_t from, size_t to, size_t c) {
+        out.assign(to - from, 0);
+        for (size_t r = from; r < to; ++r)
+            if (const auto* x = std::get_if<T>(&rows[r][c].storage())) out[r - from] = *x;
+    }
+
+    bool build(const std::vector<Values>& rows, size_t from, size_t to, size_t width, QString* error) {
+        const size_t n = to - from;
+        binds.assign(width, MYSQL_BIND{});
+        text.assign(width, {});
+        pointers.assign(width, {});
+        lengths.assign(width, {});
+        integers.assign(width, {});
+        reals.assign(width, {});
+        times.assign(width, {});
+        time_pointers.assign(width, {});
+        indicators.assign(width, {});
+        for (size_t c = 0; c < width; ++c) {
+            // The placeholder's kind: that of its first value that is not NULL.
+            size_t kind = std::variant_npos;
+            bool nulls = false;
+            for (size_t r = from; r < to; ++r) {
+                const Value& v = rows[r][c];
+                if (v.is_null()) {
+                    nulls = true;
+                } else if (kind == std::variant_npos) {
+                    kind = v.storage().index();
+                } else if (v.storage().index() != kind) {
+                    *error = QStringLiteral("values of placeholder %1 are of different kinds").arg(c + 1);
+                    return false;
+                }
+            }
+            MYSQL_BIND& b = binds[c];
+            std::memset(&b, 0, sizeof b);
+            if (nulls) {
+                indicators[c].assign(n, char(STMT_INDICATOR_NONE));
+                for (size_t r = from; r < to; ++r)
+                    if (rows[r][c].is_null()) indicators[c][r - from] = char(STMT_INDICATOR_NULL);
+                b.u.indicator = indicators[c].data();
+            }
+            switch (kind) {
+            case std::variant_npos:  // every value NULL
+            case 1: {                // text
+                std::vector<qsizetype> starts(n, 0);
+                lengths[c].assign(n, 0);
+                for (size_t r = from; r < to; ++r) {
+                    const auto* s = std::get_if<QString>(&rows[r][c].storage());
+                    if (!s) continue;
+                    QString bad;
+                    auto bytes = encode_gbk(*s, &bad);
+                    if (!bytes) {
+                        *error = refusal(bad);
+                        return false;
+                    }
+                    starts[r - from] = text[c].size();
+                    lengths[c][r - from] = (unsigned long)bytes->size();
+                    text[c] += *bytes;
+                }
+                // The texts stay where they are from here on.
+                pointers[c].assign(n, nullptr);
+                for (size_t i = 0; i < n; ++i) pointers[c][i] = text[c].data() + starts[i];
+                b.buffer_type = MYSQL_TYPE_STRING;
+                b.buffer = pointers[c].data();
+                b.length = lengths[c].data();
+                break;
+            }
+            case 2:  // integer
+                fill_numbers<qint64>(integers[c], rows, from, to, c);
+                b.buffer_type = MYSQL_TYPE_LONGLONG;
+                b.buffer = integers[c].data();
+                break;
+            case 3:  // real
+                fill_numbers<double>(reals[c], rows, from, to, c);
+                b.buffer_type = MYSQL_TYPE_DOUBLE;
+                b.buffer = reals[c].data();
+                break;
+            case 4:    // date
+            case 5: {  // date and time
+                const enum_field_types type = kind == 4 ? MYSQL_TYPE_DATE : MYSQL_TYPE_DATETIME;
+                times[c].assign(n, MYSQL_TIME{});
+                for (size_t r = from; r < to; ++r) {
+                    const auto& v = rows[r][c].storage();
+                    if (const auto* date = std::get_if<QDate>(&v))
+                        times[c][r - from] = to_mysql_time(*date, QTime(0, 0), type);
+                    else if (const auto* dt = std::get_if<QDateTime>(&v))
+                        times[c][r - from] = to_mysql_time(dt->date(), dt->time(), type);
+                }
+                time_pointers[c].assign(n, nullptr);
+                for (size_t i = 0; i < n; ++i) time_pointers[c][i] = &times[c][i];
+                b.buffer_type = type;
+                b.buffer = time_pointers[c].data();
+                break;
+            }
+            }
+        }
+        return true;
+    }
+};
+
 Run fetch_prepared(MYSQL_STMT* stmt, MYSQL_RES* meta) {
     if (mysql_stmt_store_result(stmt) != 0) {
         mysql_free_result(meta);
@@ -401,6 +525,11 @@ constexpr quint64 kSmallestPacketLimit = 1024;
 // is read.
 constexpr quint64 kDirectLimit = 64 * 1024;
 
+// The most placeholders a statement run with arrays of values may have: its
+// prepare is answered with a line per placeholder while the arrays are still
+// being sent, and that answer must stay small enough for the sockets to hold.
+constexpr size_t kArrayPlaceholderLimit = 1000;
+
 }  // namespace
 
 struct Session::Impl {
@@ -429,6 +558,8 @@ struct Session::Impl {
     // MariaDB 10.2 and later take a statement's prepare and its execute in
     // one request; other servers get them one after the other.
     bool direct = false;
+    // The server also takes arrays of values for one statement in one request.
+    bool arrays = false;
     // Several statements in one text request: switched on for a request of
     // fixed statements, and off again before the next single text statement
     // (a prepared statement is always one statement, whatever the mode).
@@ -451,6 +582,7 @@ struct Session::Impl {
     // needs no answer from the server, so it costs no wait).
     std::vector<MYSQL_STMT*> spent;
     quint64 max_packet = 0;  // the largest packet the server and the client take; 0 until read
+    QString packet_server;   // the server max_packet was read from
 
     bool open() {
         connect_error.clear();
@@ -480,9 +612,16 @@ struct Session::Impl {
             return false;
         }
         direct = mariadb_connection(m) && mysql_get_server_version(m) >= 100200;
+        unsigned long extended = 0;
+        mariadb_get_infov(m, MARIADB_CONNECTION_EXTENDED_SERVER_CAPABILITIES, &extended);
+        arrays = s.value_arrays && direct && (extended & (MARIADB_CLIENT_STMT_BULK_OPERATIONS >> 32)) != 0;
         multi_statements = false;
         lost = false;
-        max_packet = 0;
+        // The limit is the server's setting: a connection made again to the
+        // same server keeps what was read.
+        const QString server = s.host + QChar(0) + QString::number(s.port) + QChar(0) + s.socket;
+        if (server != packet_server) max_packet = 0;
+        packet_server = server;
         return true;
     }
 
@@ -533,6 +672,8 @@ struct Session::Impl {
     // After a request: a failure that took the connection with it.
     void note(Run& r) {
         if (!r.ok && is_lost_connection(r.err)) r.connection_lost = lost = true;
+        // A packet the server found too large: its limit is read again.
+        if (!r.ok && (r.err == 1153 || r.err == 2020)) max_packet = 0;
     }
 
     // One text request of a single statement.
@@ -561,18 +702,26 @@ struct Session::Impl {
         // the session refuses such a statement itself. The client library
         // has a limit of its own; the smaller one counts. The session's own
         // statement: not counted among the program's.
-        Run limit = run_text("select @@max_allowed_packet");
-        if (!limit.ok || limit.cells.empty() || !limit.cells[0][0]) {
+        Run limit = run_text(kPacketLimitRead);
+        if (!learn_packet_limit(limit)) {
             r = limit.ok ? Run{} : limit;
             if (r.error.isEmpty()) r.error = QStringLiteral("cannot read the server's packet limit");
             note(r);
             return false;
         }
+        return true;
+    }
+
+    static constexpr const char* kPacketLimitRead = "select @@max_allowed_packet";
+
+    // Takes the limit from the answer to kPacketLimitRead.
+    bool learn_packet_limit(const Run& limit) {
+        if (!limit.ok || limit.cells.empty() || !limit.cells[0][0]) return false;
         max_packet = limit.cells[0][0]->toULongLong();
         unsigned long client_limit = 0;
         mysql_get_optionv(m, MYSQL_OPT_MAX_ALLOWED_PACKET, &client_limit);
         if (client_limit) max_packet = std::min<quint64>(max_packet, client_limit);
-        return true;
+        return max_packet != 0;
     }
 
     void drop_cache() {
@@ -670,6 +819,74 @@ struct Session::Impl {
             }
             return executed(stmt);
         }
+        return r;
+    }
+
+    // Rows [from, to) of values for one statement, as arrays in one request
+    // that also prepares it, on a handle that serves this one execution.
+    Run run_arrays(const QByteArray& sql, const std::vector<Values>& rows, size_t from, size_t to, size_t width) {
+        Run r;
+        if (!usable(r)) return r;
+        ArrayBuffers params;
+        if (!params.build(rows, from, to, width, &r.error)) return r;
+        MYSQL_STMT* stmt = mysql_stmt_init(m);
+        if (!stmt) return text_failure(m);
+        spent.push_back(stmt);
+        unsigned int count = (unsigned int)width, size = (unsigned int)(to - from);
+        mysql_stmt_attr_set(stmt, STMT_ATTR_PREBIND_PARAMS, &count);
+        mysql_stmt_attr_set(stmt, STMT_ATTR_ARRAY_SIZE, &size);
+        if (mysql_stmt_bind_param(stmt, params.binds.data()) != 0 ||
+            mariadb_stmt_execute_direct(stmt, sql.constData(), size_t(sql.size())) != 0)
+            return statement_failure(stmt);
+        r.ok = true;
+        r.affected = qint64(mysql_stmt_affected_rows(stmt));
+        return r;
+    }
+
+    // execute_each on a server that takes arrays: the rows split so that
+    // each request stays within half the packet limit. `requests` counts
+    // the requests sent.
+    Run run_each(const Sql& statement, const std::vector<Values>& rows, quint64& requests) {
+        Run r;
+        QString bad;
+        auto sql = encode_gbk(statement.text(), &bad);
+        if (!sql) {
+            r.error = refusal(bad);
+            return r;
+        }
+        const size_t width = marks_of(statement.text()).placeholders;
+        for (const Values& row : rows)
+            if (row.size() != width) {
+                r.error = QStringLiteral("statement expects %1 values, %2 given").arg(width).arg(row.size());
+                return r;
+            }
+        if (rows.empty()) {
+            r.ok = true;
+            return r;
+        }
+        if (!usable(r) || !fits(quint64(sql->size()) + kPacketOverhead, r)) return r;
+        if (!packet_limit(r)) return r;
+        const quint64 budget = max_packet / 2;
+        size_t from = 0;
+        while (from < rows.size()) {
+            size_t to = from;
+            quint64 size = kPacketOverhead + 8 * width;
+            while (to < rows.size()) {
+                quint64 row = 0;
+                for (const Value& v : rows[to]) row += array_wire_size(v);
+                if (to > from && size + row > budget) break;
+                size += row;
+                ++to;
+            }
+            if (!fits(size, r)) return r;
+            ++requests;
+            Run part = run_arrays(*sql, rows, from, to, width);
+            note(part);
+            if (!part.ok) return part;
+            r.affected += part.affected;
+            from = to;
+        }
+        r.ok = true;
         return r;
     }
 
@@ -807,11 +1024,44 @@ Outcome Session::execute(const Statement& statement) {
 std::vector<Rows> Session::query_together(const std::vector<Sql>& statements) {
     std::lock_guard lock(mutex_);
     statements_ += statements.size();
+    // The packet limit, while it is unknown, rides along: the session's own
+    // statement, not counted among the program's.
+    std::vector<Sql> sent = statements;
+    const bool learn = !statements.empty() && d_->max_packet == 0;
+    if (learn) sent.push_back(Sql::trusted(QString::fromLatin1(Impl::kPacketLimitRead)));
+    std::vector<Run> runs = d_->run_together(sent);
+    if (learn) {
+        d_->learn_packet_limit(runs.back());
+        runs.pop_back();
+    }
     std::vector<Rows> out;
-    for (Run& r : d_->run_together(statements))
+    for (Run& r : runs)
         out.push_back(r.ok ? Rows::make(std::move(r.columns), std::move(r.cells))
                            : Rows::failed(r.error, r.connection_lost));
     return out;
+}
+
+Outcome Session::execute_each(const Sql& statement, const std::vector<Values>& rows) {
+    std::lock_guard lock(mutex_);
+    if (!d_->arrays || marks_of(statement.text()).placeholders > kArrayPlaceholderLimit) {
+        Outcome all{true, 0, {}, false};
+        for (const Values& row : rows) {
+            Outcome one = execute(Statement(statement, row));
+            if (!one) return one;
+            all.affected_rows += one.affected_rows;
+        }
+        return all;
+    }
+    quint64 requests = 0;
+    Run r = d_->run_each(statement, rows, requests);
+    statements_ += requests;
+    d_->note(r);
+    return Outcome{r.ok, r.affected, r.error, r.connection_lost};
+}
+
+bool Session::takes_value_arrays() const {
+    std::lock_guard lock(mutex_);
+    return d_->m && d_->arrays;
 }
 
 Transaction::Transaction(Session& session) : session_(session), guard_(session.lock(), std::defer_lock) {}

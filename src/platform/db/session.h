@@ -23,6 +23,9 @@ struct ConnectionSettings {
     // wait. A statement on a server that has stopped answering fails after
     // it, as on a lost connection, instead of holding the program.
     unsigned io_timeout_seconds = 60;
+    // Off: writes of many rows take the forms of servers that take no arrays
+    // of values, on any server (so that those forms can be run here too).
+    bool value_arrays = true;
 };
 
 // What a statement that returns no rows did.
@@ -70,9 +73,24 @@ public:
     // their results in order. A statement that fails does not keep the
     // others from running, as if each had been sent alone.
     std::vector<Rows> query_together(const std::vector<Sql>& statements);
+    // A statement that returns no rows, run once for each row of values: a
+    // value for every placeholder, the values of one placeholder all of one
+    // kind or NULL. Where the server takes arrays of values (MariaDB 10.2 and
+    // later), the rows travel in one request per packet-full, prepared in the
+    // same request: one round trip for thousands of rows, whatever the
+    // statement's size. Elsewhere each row is one run of the statement. The
+    // rows matched in all. A failure stops there, and what earlier requests
+    // or runs wrote stays: run it inside a transaction that the failure
+    // rolls back.
+    Outcome execute_each(const Sql& statement, const std::vector<Values>& rows);
+    // Whether execute_each sends its rows as arrays.
+    bool takes_value_arrays() const;
 
     // The largest packet the server and the client library both take (0
     // without a connection), for statements that size their batches by it.
+    // It is read from the server once, the first time it is needed (or along
+    // with the first request of fixed statements), and kept for connections
+    // made again to the same server.
     quint64 max_packet() const;
 
     // Statements run since the session was made; for benchmarks.

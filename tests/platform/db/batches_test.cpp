@@ -81,3 +81,96 @@ TEST_F(BatchesTest, TailValuesFollowTheRowsOfEachStatement) {
     for (const db::Statement& st : statements) ASSERT_TRUE(session.execute(st).ok);
     EXPECT_EQ(count("select sum(n) n from t"), 0 + 1 + 102 + 103);
 }
+
+// One write of many rows: every kind of value, NULLs among them, reaches the
+// server as it was bound, in one request where the server takes arrays.
+TEST_F(BatchesTest, RowsOfEveryKindAreWrittenInOneRequest) {
+    ASSERT_TRUE(session.execute("create table k (k varchar(20) primary key, txt varchar(50), n bigint, r double, "
+                                "d date, dt datetime) default charset gbk")
+                    .ok);
+    const QDate day(2026, 5, 1);
+    const QDateTime moment(day, QTime(9, 30, 15));
+    const std::vector<db::Values> rows{
+        {"a", QString::fromUtf8("中文' or 1=1 #\\"), qint64(1) << 40, 12.5, day, moment},
+        {"b", db::Null{}, db::Null{}, db::Null{}, db::Null{}, db::Null{}},
+        {"c", QString(), -7, -0.25, QDate(1999, 12, 31), QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+    };
+    const db::RowsWrite write{"insert into k (k,txt,n,r,d,dt) values (?,?,?,?,?,?)",
+                              {"insert into k (k,txt,n,r,d,dt) values ", "(?,?,?,?,?,?)", ",(?,?,?,?,?,?)", {}, {}}};
+    const quint64 before = session.statement_count();
+    const db::Outcome o = db::write_rows(session, write, rows);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.affected_rows, 3);
+    EXPECT_EQ(session.statement_count() - before, 1u);
+    const db::Rows back = session.query("select k,txt,n,r,d,dt from k order by k");
+    ASSERT_EQ(back.row_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const db::Row r = back.row(i);
+        EXPECT_EQ(r.text("k"), std::get<QString>(rows[size_t(i)][0].storage()));
+        for (int c = 1; c < 6; ++c) EXPECT_EQ(r.is_null(c), rows[size_t(i)][size_t(c)].is_null()) << c;
+    }
+    EXPECT_EQ(back.row(0).text("txt"), QString::fromUtf8("中文' or 1=1 #\\"));
+    EXPECT_EQ(back.row(0).integer("n"), qint64(1) << 40);
+    EXPECT_EQ(back.row(0).real("r"), 12.5);
+    EXPECT_EQ(back.row(0).text("d"), "2026-05-01");
+    EXPECT_EQ(back.row(0).date_time("dt"), moment);
+    EXPECT_EQ(back.row(2).text("txt"), "");
+    EXPECT_EQ(back.row(2).integer("n"), -7);
+    EXPECT_EQ(back.row(2).real("r"), -0.25);
+    EXPECT_EQ(back.row(2).text("d"), "1999-12-31");
+}
+
+// Updates with the tail's values after each row's: both forms match the
+// same rows, and the rows matched are counted in all.
+TEST_F(BatchesTest, AnUpdateOfManyRowsMatchesEachRowAndCountsThem) {
+    ASSERT_TRUE(db::write_rows(session, {"insert into t (k,txt,n) values (?,?,?)", kInsert}, rows_of(5000, 1)).ok);
+    ASSERT_TRUE(session.execute("update t set txt='y' where n%2=0").ok);
+    std::vector<db::Values> rows;
+    for (int i = 0; i < 5000; ++i) rows.push_back({100000 + i, QString::number(i)});
+    rows.push_back({7, QStringLiteral("gone")});  // matches no row
+    const db::RowsWrite update{"update t set n=? where k=? and txt=?",
+                               {"update t join (", "select ? n,? k", " union all select ?,?",
+                                ") v on v.k=t.k set t.n=v.n where t.txt=?", {QStringLiteral("y")}}};
+    const db::Outcome o = db::write_rows(session, update, rows);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.affected_rows, 2500);
+    EXPECT_EQ(count("select count(*) n from t where n>=100000"), 2500);
+    EXPECT_EQ(count("select count(*) n from t where n>=100000 and (n-100000)%2=0 and k=n-100000"), 2500);
+}
+
+// Requests of arrays split at half the server's packet; after a failure
+// the transaction takes back all of it.
+TEST_F(BatchesTest, LargeWritesSplitAtThePacketAndAFailureIsUndoneWhole) {
+    if (!session.takes_value_arrays()) GTEST_SKIP() << "arrays of values are off";
+    const quint64 packet = session.max_packet();
+    ASSERT_GT(packet, 0u);
+    // Rows of a little over 2 KB in the request: as many as three requests take.
+    const int per_request = int(packet / 2 / (2 * 1000 + 60));
+    std::vector<db::Values> rows = rows_of(per_request * 3, 1000);
+    const quint64 before = session.statement_count();
+    db::Outcome o = session.execute_each("insert into t (k,txt,n) values (?,?,?)", rows);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.affected_rows, qint64(rows.size()));
+    EXPECT_EQ(session.statement_count() - before, 3u);
+    EXPECT_EQ(count("select count(*) n from t"), qint64(rows.size()));
+
+    ASSERT_TRUE(session.execute("delete from t").ok);
+    rows = rows_of(10, 1);
+    rows[6] = rows[2];  // a second row with key "2"
+    {
+        db::Transaction transaction(session);
+        ASSERT_TRUE(transaction.begin());
+        o = session.execute_each("insert into t (k,txt,n) values (?,?,?)", rows);
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.error.contains("Duplicate entry")) << o.error.toStdString();
+    }
+    EXPECT_EQ(count("select count(*) n from t"), 0);
+
+    // Values of one placeholder in different kinds are refused before anything is sent.
+    rows = rows_of(3, 1);
+    rows[1][2] = QStringLiteral("1");
+    o = session.execute_each("insert into t (k,txt,n) values (?,?,?)", rows);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(count("select count(*) n from t"), 0);
+}

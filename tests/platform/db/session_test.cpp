@@ -351,6 +351,28 @@ TEST_F(SessionTest, ValueOverTheServersPacketLimitIsRefusedAndTheConnectionStays
     EXPECT_EQ(session.query("select count(*) as c from t").integer("c"), 1);
 }
 
+// The packet limit is read along with the first request of fixed statements
+// and kept for a connection made again to the same server: a large statement
+// then sends no read of its own.
+TEST_F(SessionTest, ThePacketLimitIsReadOnceAndKeptAcrossConnections) {
+    const db::Statement large("insert into t (k, big) values (?, ?)", {"L", QString(4000, QChar('b'))});
+    auto selects = [&] { return session.query("show session status like 'Com_select'").text("Value").toLongLong(); };
+    db::Session fresh_session;
+    ASSERT_TRUE(session.connect(*settings));
+    EXPECT_EQ(session.query_together({"select 1 as a", "select 2 as b"}).back().integer("b"), 2);
+    const qint64 before = selects();
+    ASSERT_TRUE(session.execute(large).ok);
+    EXPECT_EQ(selects(), before);
+    ASSERT_TRUE(session.execute("delete from t").ok);
+    ASSERT_TRUE(session.connect(*settings));  // a new connection, its counters from zero
+    ASSERT_TRUE(session.execute(large).ok);
+    EXPECT_EQ(selects(), 0);
+    // Without the request of fixed statements, the first large one reads it.
+    ASSERT_TRUE(fresh_session.connect(*settings));
+    ASSERT_TRUE(fresh_session.execute(db::Statement("select length(?) as n", {QString(4000, QChar('c'))})).ok);
+    EXPECT_EQ(fresh_session.query("show session status like 'Com_select'").text("Value").toLongLong(), 2);
+}
+
 // The other way round: every double-byte code the server's gbk has is a
 // character the encoder accepts, with the same bytes.
 TEST_F(SessionTest, EveryDoubleByteCodeOfTheServerIsAcceptedByTheEncoder) {
