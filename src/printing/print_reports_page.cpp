@@ -428,7 +428,7 @@ void PrintReportsPage::on_save_custom_order_button_clicked() {
     }
     const QString failed = QStringLiteral("保存自定义序列失败，自定义序未作任何修改。");
     const printing::SheetChoice& loaded = checkin_sheet->loaded();
-    const db::RowsWrite write{"update wq_xsbm set user4=? where yhm=? and sfzh=? and lbdm=? and mxxm=?",
+    const db::RowsWrite write{"update wq_xsbm force index (primary) set user4=? where yhm=? and sfzh=? and lbdm=? and mxxm=?",
                               {"update wq_xsbm join (", "select ? user4,? yhm,? sfzh", " union all select ?,?,?",
                                ") v on wq_xsbm.yhm=v.yhm and wq_xsbm.sfzh=v.sfzh set wq_xsbm.user4=v.user4"
                                " where wq_xsbm.lbdm=? and wq_xsbm.mxxm=?",

@@ -476,7 +476,7 @@ void DataStatisticsPage::on_generate_number_plates_clicked() {
         db::Row p = participants.row(i);
         plates.push_back({plate_text(*start + i), p.text("yhm"), p.text("sfzh")});
     }
-    const db::RowsWrite write{"update wq_xsbm set user1=? where yhm=? and sfzh=? and lbdm=?",
+    const db::RowsWrite write{"update wq_xsbm force index (primary) set user1=? where yhm=? and sfzh=? and lbdm=?",
                               {"update wq_xsbm join (", "select ? as plate,? as yhm,? as sfzh",
                                " union all select ?,?,?",
                                ") p on p.yhm=wq_xsbm.yhm and p.sfzh=wq_xsbm.sfzh set wq_xsbm.user1=p.plate "

@@ -14,7 +14,7 @@ namespace {
 
 // Rows of values written into the item's records, each row matched to its
 // record by the row's last values (the record's keys):
-//   update wq_cjb set <assignments> where <keys> and lbdm=? and mxxm=? <and ...>
+//   update wq_cjb [force index (primary)] set <assignments> where <keys> and lbdm=? and mxxm=? <and ...>
 // or, joined to a derived table of the bound rows where the server takes no
 // arrays of values:
 //   update wq_cjb c join (select ? pm,? yhm,? sfzh union all select ?,?,? ...) d
@@ -22,7 +22,7 @@ namespace {
 // An update cannot create a record, so a record another client deleted
 // stays deleted.
 struct RecordsUpdate {
-    db::Sql each;       // "update wq_cjb set pm=? where yhm=? and sfzh=? and lbdm=? and mxxm=?"
+    db::Sql each;       // "update wq_cjb force index (primary) set pm=? where yhm=? and sfzh=? and ..."
     db::Sql first_row;  // "select ? pm,? yhm,? sfzh"
     db::Sql next_row;   // " union all select ?,?,?"
     db::Sql join_set;   // ") d on ... set ..."
@@ -136,7 +136,7 @@ RankingRun rank_item(db::Session& session, const QString& category, const QStrin
                         records.row(i).text("sfzh")});
     }
     const RecordsUpdate write{
-        "update wq_cjb set pm=?,jjh=?,jjm=? where yhm=? and sfzh=? and lbdm=? and mxxm=?",
+        "update wq_cjb force index (primary) set pm=?,jjh=?,jjm=? where yhm=? and sfzh=? and lbdm=? and mxxm=?",
         "select ? pm,? jjh,? jjm,? yhm,? sfzh", " union all select ?,?,?,?,?",
         ") d on c.yhm=d.yhm and c.sfzh=d.sfzh set c.pm=d.pm,c.jjh=d.jjh,c.jjm=d.jjm", {}};
     const std::optional<qint64> matched = write_rows(session, write, rows, category, item);
@@ -180,7 +180,7 @@ TeamRun compute_team_results(db::Session& session, const QString& category, cons
     for (int i = 0; i < records.row_count(); ++i)
         if (positions[size_t(i)] > 0)
             rows.push_back({positions[size_t(i)], records.row(i).text("yhm"), records.row(i).text("sfzh")});
-    const RecordsUpdate write{"update wq_cjb set ttpm=? where yhm=? and sfzh=? and lbdm=? and mxxm=?",
+    const RecordsUpdate write{"update wq_cjb force index (primary) set ttpm=? where yhm=? and sfzh=? and lbdm=? and mxxm=?",
                               "select ? ttpm,? yhm,? sfzh", " union all select ?,?,?",
                               ") d on c.yhm=d.yhm and c.sfzh=d.sfzh set c.ttpm=d.ttpm", {}};
     if (!write_rows(session, write, rows, category, item)) return run;

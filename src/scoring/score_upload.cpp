@@ -173,7 +173,7 @@ private:
             names << "? " + cj;
         }
         const QString marks = QString(",?").repeated(k_ + 1);
-        return {db::Sql::trusted("update wq_cjb set " + sets.join(',') +
+        return {db::Sql::trusted("update wq_cjb force index (primary) set " + sets.join(',') +
                                  ",sfyx='Y' where yhm=? and sfzh=? and lbdm=? and mxxm=? and (sfyx<>'Y' or (" +
                                  empties.join(" and ") + "))"),
                 {db::Sql("update wq_cjb c join ("), db::Sql::trusted("select " + names.join(',') + ",? yhm,? sfzh"),

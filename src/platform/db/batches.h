@@ -37,6 +37,10 @@ std::vector<Statement> rows_statements(const RowsStatement& shape, const std::ve
 // for one row (its placeholders: the row's values, then the joined form's
 // tail values), run with arrays of values where the session sends them; the
 // joined statements elsewhere. Both forms must do the same to the same rows.
+// An `each` update that finds its rows by the primary key (or a leading part
+// of it) names that key ("update t force index (primary) set ..."): run once
+// for every row, the server would otherwise weigh each of the table's other
+// indexes again for every row, which costs it several times the write.
 struct RowsWrite {
     Sql each;
     RowsStatement joined;
