@@ -10,10 +10,12 @@ QDate date_or_null(const QDateTime& value) {
 }
 }  // namespace
 
-QString format_date_ymd(const QDateTime& value) {
-    QDate d = date_or_null(value);
-    QString text = QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
-    return text == QLatin1String("100-1-1") ? QString() : text;
+QString format_date_ymd(const QDateTime& value) { return format_date_ymd(date_or_null(value)); }
+
+QString format_date_ymd(const QDate& value) {
+    QDate d = value.isValid() ? value : db::null_date_time().date();
+    if (d == QDate(100, 1, 1)) return QString();
+    return QString::number(d.year()) + u'-' + QString::number(d.month()) + u'-' + QString::number(d.day());
 }
 
 QString format_date_cn(const QDateTime& value) {

@@ -316,10 +316,11 @@ void DataStatisticsPage::load_data_stats_entry_grid() {
     entry_grid_->setUpdatesEnabled(false);
     fill_grid(entry_grid_, rows,
               {"", "sfzh", "xsxm", "xb", "", "nl", "xx", "", "user1", "dddw", "lbdm", "mxxm", "xmpl", "tzbz", "fdy"},
-              [](const db::Row& r, int column, const GridCell& cell) {
+              [birth = rows.index_of("csny"), group = rows.index_of("zb")](const db::Row& r, int column,
+                                                                           const GridCell& cell) {
                   if (column == 0) cell->setText(QString::number(r.index() + 1));
-                  if (column == 4) cell->setText(model::format_date_ymd(r.date_time("csny")));
-                  if (column == 7) cell->setText(model::group_code::name_of(r.integer("zb")));
+                  if (column == 4) cell->setText(model::format_date_ymd(r.date(birth)));
+                  if (column == 7) cell->setText(model::group_code::name_of(r.integer(group)));
               });
     entry_grid_->setUpdatesEnabled(true);
 }

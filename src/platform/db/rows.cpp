@@ -1,7 +1,10 @@
 #include "platform/db/rows.h"
 
+#include "platform/db/session.h"
+
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +34,30 @@ void RowCells::push_back(const std::vector<std::optional<QString>>& row) {
     ++rows_;
 }
 
+void RowCells::set_column_count(int columns) {
+    columns_ = std::max(columns, 0);
+    ends_.reserve(reserved_rows_ * size_t(columns_));
+    nulls_.reserve(reserved_rows_ * size_t(columns_));
+}
+
+void RowCells::add_null() { close_cell(true); }
+
+void RowCells::add_text(QStringView text) {
+    const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+    text_.insert(text_.end(), p, p + text.size());
+    close_cell(false);
+}
+
+void RowCells::add_gbk(const char* bytes, size_t size) {
+    append_gbk(bytes, size, text_);
+    close_cell(false);
+}
+
+void RowCells::end_row() {
+    ++rows_;
+    while (ends_.size() < rows_ * size_t(columns_)) add_null();
+}
+
 bool RowCells::is_null(size_t row, int column) const {
     return !inside(row, column) || nulls_[row * size_t(columns_) + size_t(column)];
 }
@@ -55,6 +82,7 @@ QStringView Row::text_view(int column) const {
 qint64 Row::integer(int column) const { return Rows::to_integer(text(column)); }
 double Row::real(int column) const { return Rows::to_real(text(column)); }
 QDateTime Row::date_time(int column) const { return Rows::to_date_time(text(column)); }
+QDate Row::date(int column) const { return Rows::to_date(text(column)); }
 
 bool Row::is_null(const QString& column) const { return is_null(rows_->index_of(column)); }
 QString Row::text(const QString& column) const { return text(rows_->index_of(column)); }
@@ -72,26 +100,49 @@ double Rows::to_real(const QString& text) {
 }
 
 qint64 Rows::to_integer(const QString& text) {
-    double d = std::trunc(to_real(text));
-    // Integers beyond a double's exact range are parsed as integers directly.
+    // Integers, beyond a double's exact range too, are parsed as integers
+    // directly; only other texts take the numeric-prefix reading.
     bool ok = false;
     qint64 exact = text.trimmed().toLongLong(&ok);
     if (ok) return exact;
+    double d = std::trunc(to_real(text));
     if (d >= double(std::numeric_limits<qint64>::max())) return std::numeric_limits<qint64>::max();
     if (d <= double(std::numeric_limits<qint64>::min())) return std::numeric_limits<qint64>::min();
     return qint64(d);
 }
 
-QDateTime Rows::to_date_time(const QString& text) {
+namespace {
+
+struct DateParts {
+    QDate date;
+    QTime time;
+};
+
+// A date with an optional time of day at the start of the text; nothing
+// for a text that starts with none, or whose date does not exist (zero
+// dates and the like). A time of day that does not exist reads as 00:00.
+std::optional<DateParts> date_parts(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral(R"(^\s*(\d{1,4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d+))?)?)?)"));
     auto m = form.match(text);
-    if (!m.hasMatch()) return null_date_time();
+    if (!m.hasMatch()) return std::nullopt;
     QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid()) return null_date_time();  // zero dates and the like
+    if (!d.isValid()) return std::nullopt;
     QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
             m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, '0').toInt());
-    return QDateTime(d, t.isValid() ? t : QTime(0, 0));
+    return DateParts{d, t.isValid() ? t : QTime(0, 0)};
+}
+
+}  // namespace
+
+QDateTime Rows::to_date_time(const QString& text) {
+    std::optional<DateParts> parts = date_parts(text);
+    return parts ? QDateTime(parts->date, parts->time) : null_date_time();
+}
+
+QDate Rows::to_date(const QString& text) {
+    std::optional<DateParts> parts = date_parts(text);
+    return parts ? parts->date : null_date_time().date();
 }
 
 Rows Rows::failed(QString error, bool connection_lost) {
