@@ -105,27 +105,33 @@ public:
     }
 
     void append(const char* bytes, size_t size, std::vector<char16_t>& out) const {
+        // A byte gives at most one character: room for all of them first,
+        // then the buffer cut to what the bytes gave.
+        const size_t start = out.size();
+        out.resize(start + size);
+        char16_t* o = out.data() + start;
         const auto* p = reinterpret_cast<const unsigned char*>(bytes);
         const unsigned char* end = p + size;
         while (p < end) {
             const unsigned char b = *p;
             char16_t c = single_[b];
             if (c != kNone) {
-                out.push_back(c);
+                *o++ = c;
                 ++p;
                 continue;
             }
             if (b >= 0x80 && p + 1 < end) c = pairs_[(b - 0x80) * 256 + p[1]];
             if (c != kNone) {
-                out.push_back(c);
+                *o++ = c;
                 p += 2;
             } else {
                 // A byte that starts no GBK character: shown as a
                 // replacement, and the next byte read afresh.
-                out.push_back(u'\uFFFD');
+                *o++ = u'\uFFFD';
                 ++p;
             }
         }
+        out.resize(size_t(o - out.data()));
     }
 
 private:

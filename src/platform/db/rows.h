@@ -38,6 +38,10 @@ public:
 
     size_t size() const { return rows_; }
     bool empty() const { return rows_ == 0; }
+    // The characters of all cells together.
+    size_t text_size() const { return text_.size(); }
+    // Room for this many more characters of text.
+    void reserve_text(size_t characters) { text_.reserve(text_.size() + characters); }
     int column_count() const { return columns_; }
 
     // Outside the cells both read like NULL.
@@ -125,6 +129,8 @@ public:
     bool connection_lost() const { return connection_lost_; }
 
     int row_count() const { return int(cells_.size()); }
+    // The characters of all cells together, for copying the texts on.
+    size_t text_size() const { return cells_.text_size(); }
     int column_count() const { return int(columns_.size()); }
     const QStringList& column_names() const { return columns_; }
     // 0-based; outside the rows it reads like NULL.

@@ -174,6 +174,15 @@ Run read_text_result(MYSQL* m) {
     for (unsigned i = 0; i < n; ++i) r.columns << server_text(fields[i].name);
     r.cells.reserve(size_t(mysql_num_rows(res)));
     r.cells.set_column_count(int(n));
+    // The rows are all here already: room for their text at once (a GBK
+    // byte is at most one character) instead of growing it step by step.
+    size_t bytes = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        unsigned long* lengths = mysql_fetch_lengths(res);
+        for (unsigned i = 0; i < n; ++i) bytes += row[i] ? lengths[i] : 0;
+    }
+    r.cells.reserve_text(bytes);
+    mysql_data_seek(res, 0);
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         unsigned long* lengths = mysql_fetch_lengths(res);
         for (unsigned i = 0; i < n; ++i) {
