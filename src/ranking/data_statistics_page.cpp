@@ -516,7 +516,7 @@ void DataStatisticsPage::on_export_data_statistics_entries_button_clicked() {
     request.rows.reserve(rows.row_count());
     for (const db::Row& r : rows)
         request.rows.push_back({double(r.index() + 1), r.text("sfzh"), r.text("xsxm"), r.text("xb"),
-                                model::format_date_ymd(r.date_time("csny")), r.text("nl"), r.text("xx"),
+                                model::format_date_ymd(r.date("csny")), r.text("nl"), r.text("xx"),
                                 model::group_code::name_of(r.integer("zb")), r.text("fdy"), r.text("user1"),
                                 r.text("dddw"), r.text("lbdm"), r.text("mxxm"), r.text("xmmc"), r.text("xmpl"),
                                 r.text("tzbz")});

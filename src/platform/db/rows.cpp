@@ -89,6 +89,7 @@ QString Row::text(const QString& column) const { return text(rows_->index_of(col
 qint64 Row::integer(const QString& column) const { return integer(rows_->index_of(column)); }
 double Row::real(const QString& column) const { return real(rows_->index_of(column)); }
 QDateTime Row::date_time(const QString& column) const { return date_time(rows_->index_of(column)); }
+QDate Row::date(const QString& column) const { return date(rows_->index_of(column)); }
 
 namespace {
 

@@ -93,6 +93,9 @@ public:
     qint64 integer(const QString& column) const;
     double real(const QString& column) const;
     QDateTime date_time(const QString& column) const;
+    // The date part of date_time, without the time zone work a local date
+    // and time costs (for reading many rows).
+    QDate date(const QString& column) const;
 
     bool is_null(int column) const;
     QString text(int column) const;
@@ -101,8 +104,6 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QDateTime date_time(int column) const;
-    // The date part of date_time, without the time zone work a local date
-    // and time costs (for reading many rows).
     QDate date(int column) const;
 
 private:

@@ -158,31 +158,22 @@ Run statement_failure(MYSQL_STMT* stmt) {
     return r;
 }
 
-// The result of the text statement the connection has just run.
+// The result of the text statement the connection has just run. Its rows
+// are read as they arrive and decoded straight into the cells, without the
+// client library keeping a copy of the whole result first.
 Run read_text_result(MYSQL* m) {
     Run r;
-    MYSQL_RES* res = mysql_store_result(m);
+    MYSQL_RES* res = mysql_use_result(m);
     if (!res) {
         if (mysql_field_count(m) != 0) return text_failure(m);
         r.ok = true;
         r.affected = qint64(mysql_affected_rows(m));
         return r;
     }
-    r.ok = r.has_rows = true;
     unsigned n = mysql_num_fields(res);
     MYSQL_FIELD* fields = mysql_fetch_fields(res);
     for (unsigned i = 0; i < n; ++i) r.columns << server_text(fields[i].name);
-    r.cells.reserve(size_t(mysql_num_rows(res)));
     r.cells.set_column_count(int(n));
-    // The rows are all here already: room for their text at once (a GBK
-    // byte is at most one character) instead of growing it step by step.
-    size_t bytes = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(res)) {
-        unsigned long* lengths = mysql_fetch_lengths(res);
-        for (unsigned i = 0; i < n; ++i) bytes += row[i] ? lengths[i] : 0;
-    }
-    r.cells.reserve_text(bytes);
-    mysql_data_seek(res, 0);
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         unsigned long* lengths = mysql_fetch_lengths(res);
         for (unsigned i = 0; i < n; ++i) {
@@ -193,7 +184,14 @@ Run read_text_result(MYSQL* m) {
         }
         r.cells.end_row();
     }
+    // The end of the rows, or a read that failed on the way.
+    if (mysql_errno(m) != 0) {
+        Run failed = text_failure(m);
+        mysql_free_result(res);
+        return failed;
+    }
     mysql_free_result(res);
+    r.ok = r.has_rows = true;
     return r;
 }
 

@@ -188,7 +188,10 @@ public:
         quiet_ = true;
         const int first = rows_;
         add_rows(first, n);
-        text_.reserve(text_.size() + rows.text_size());
+        // Room for the rows' texts and for what the format writes besides
+        // (running numbers, dates, names), so that the buffer is not moved
+        // while it fills; room never written costs no memory.
+        text_.reserve(text_.size() + rows.text_size() + size_t(n) * size_t(columns_) * 4);
         for (const db::Row& row : rows) {
             const int r = first + row.index();
             for (int c = 0; c < int(source.size()); ++c)
