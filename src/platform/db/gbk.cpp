@@ -144,8 +144,7 @@ private:
         char* op = out;
         size_t ol = sizeof out;
         if (iconv(cd.get(), &ip, &il, &op, &ol) == size_t(-1) || il != 0 || op - out != 2) return kNone;
-        const char16_t c = char16_t(uchar(out[0]) | uchar(out[1]) << 8);
-        return c == kNone ? kNone : c;
+        return char16_t(uchar(out[0]) | uchar(out[1]) << 8);
     }
 
     char16_t single_[256];

@@ -43,12 +43,6 @@ void RowCells::set_column_count(int columns) {
 
 void RowCells::add_null() { close_cell(true); }
 
-void RowCells::add_text(QStringView text) {
-    const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
-    text_.insert(text_.end(), p, p + text.size());
-    close_cell(false);
-}
-
 void RowCells::add_gbk(const char* bytes, size_t size) {
     append_gbk(bytes, size, text_);
     close_cell(false);
@@ -232,11 +226,6 @@ std::optional<DateParts> date_parts(QStringView text) {
 QDateTime Rows::to_date_time(const QString& text) {
     std::optional<DateParts> parts = date_parts(text);
     return parts ? QDateTime(parts->date, parts->time) : null_date_time();
-}
-
-QDate Rows::to_date(const QString& text) {
-    std::optional<DateParts> parts = date_parts(text);
-    return parts ? parts->date : null_date_time().date();
 }
 
 QDate Row::date(int column) const {

@@ -31,7 +31,6 @@ public:
     // fault of the caller.
     void set_column_count(int columns);
     void add_null();
-    void add_text(QStringView text);
     // GBK bytes, decoded as decode_gbk does.
     void add_gbk(const char* bytes, size_t size);
     void end_row();
@@ -40,8 +39,6 @@ public:
     bool empty() const { return rows_ == 0; }
     // The characters of all cells together.
     size_t text_size() const { return text_.size(); }
-    // Room for this many more characters of text.
-    void reserve_text(size_t characters) { text_.reserve(text_.size() + characters); }
     int column_count() const { return columns_; }
 
     // Outside the cells both read like NULL.
@@ -173,7 +170,6 @@ public:
     static qint64 to_integer(const QString& text);
     static double to_real(const QString& text);
     static QDateTime to_date_time(const QString& text);
-    static QDate to_date(const QString& text);
 
     // Used by the session while it copies a result out.
     static Rows failed(QString error, bool connection_lost = false);
