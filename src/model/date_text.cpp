@@ -2,6 +2,8 @@
 
 #include "platform/db/value.h"
 
+#include <charconv>
+
 namespace model {
 
 namespace {
@@ -10,10 +12,20 @@ QDate date_or_null(const QDateTime& value) {
 }
 }  // namespace
 
-QString format_date_ymd(const QDateTime& value) {
-    QDate d = date_or_null(value);
-    QString text = QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
-    return text == QLatin1String("100-1-1") ? QString() : text;
+QString format_date_ymd(const QDateTime& value) { return format_date_ymd(date_or_null(value)); }
+
+QString format_date_ymd(const QDate& value) {
+    QDate d = value.isValid() ? value : db::null_date_time().date();
+    if (d == QDate(100, 1, 1)) return QString();
+    // Built by hand: grids format this for every row of a large result.
+    char text[32];
+    char* end = text + sizeof text;
+    auto r = std::to_chars(text, end, d.year());
+    *r.ptr++ = '-';
+    r = std::to_chars(r.ptr, end, d.month());
+    *r.ptr++ = '-';
+    r = std::to_chars(r.ptr, end, d.day());
+    return QString::fromLatin1(text, qsizetype(r.ptr - text));
 }
 
 QString format_date_cn(const QDateTime& value) {

@@ -9,6 +9,7 @@ namespace model {
 // ignored. The null date (1 January of the year 100, at any time of day) and
 // a value that holds no date give empty text.
 QString format_date_ymd(const QDateTime& value);
+QString format_date_ymd(const QDate& value);
 
 // "2014年5月1日", without leading zeros; the time of day is ignored. The null
 // date is not hidden: it gives "100年1月1日", and so does a value that holds

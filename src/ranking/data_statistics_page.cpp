@@ -316,10 +316,11 @@ void DataStatisticsPage::load_data_stats_entry_grid() {
     entry_grid_->setUpdatesEnabled(false);
     fill_grid(entry_grid_, rows,
               {"", "sfzh", "xsxm", "xb", "", "nl", "xx", "", "user1", "dddw", "lbdm", "mxxm", "xmpl", "tzbz", "fdy"},
-              [](const db::Row& r, int column, const GridCell& cell) {
+              [birth = rows.index_of("csny"), group = rows.index_of("zb")](const db::Row& r, int column,
+                                                                           const GridCell& cell) {
                   if (column == 0) cell->setText(QString::number(r.index() + 1));
-                  if (column == 4) cell->setText(model::format_date_ymd(r.date_time("csny")));
-                  if (column == 7) cell->setText(model::group_code::name_of(r.integer("zb")));
+                  if (column == 4) cell->setText(model::format_date_ymd(r.date(birth)));
+                  if (column == 7) cell->setText(model::group_code::name_of(r.integer(group)));
               });
     entry_grid_->setUpdatesEnabled(true);
 }
@@ -514,7 +515,7 @@ void DataStatisticsPage::on_export_data_statistics_entries_button_clicked() {
     request.rows.reserve(rows.row_count());
     for (const db::Row& r : rows)
         request.rows.push_back({double(r.index() + 1), r.text("sfzh"), r.text("xsxm"), r.text("xb"),
-                                model::format_date_ymd(r.date_time("csny")), r.text("nl"), r.text("xx"),
+                                model::format_date_ymd(r.date("csny")), r.text("nl"), r.text("xx"),
                                 model::group_code::name_of(r.integer("zb")), r.text("fdy"), r.text("user1"),
                                 r.text("dddw"), r.text("lbdm"), r.text("mxxm"), r.text("xmmc"), r.text("xmpl"),
                                 r.text("tzbz")});

@@ -19,14 +19,26 @@ class Rows;
 // buffer and, per cell, where its text ends and whether it is NULL. A result
 // of hundreds of thousands of rows costs little more than its text; a cell is
 // read as a new QString. Rows are added whole, each with the first row's
-// number of cells.
+// number of cells, or cell by cell (straight from the server's bytes, with
+// no text made per cell) after set_column_count.
 class RowCells {
 public:
     void reserve(size_t rows) { reserved_rows_ = rows; }
     void push_back(const std::vector<std::optional<QString>>& row);
 
+    // Cell by cell: the row's cells in order, then end_row(). A row given
+    // fewer cells than the count is ended with NULLs; extra cells are a
+    // fault of the caller.
+    void set_column_count(int columns);
+    void add_null();
+    // GBK bytes, decoded as decode_gbk does.
+    void add_gbk(const char* bytes, size_t size);
+    void end_row();
+
     size_t size() const { return rows_; }
     bool empty() const { return rows_ == 0; }
+    // The characters of all cells together.
+    size_t text_size() const { return text_.size(); }
     int column_count() const { return columns_; }
 
     // Outside the cells both read like NULL.
@@ -53,6 +65,10 @@ public:
 
 private:
     bool inside(size_t row, int column) const { return row < rows_ && column >= 0 && column < columns_; }
+    void close_cell(bool null) {
+        ends_.push_back(text_.size());
+        nulls_.push_back(null);
+    }
 
     std::vector<char16_t> text_;
     std::vector<quint64> ends_;  // per cell, row after row: the end of its text in text_
@@ -74,6 +90,9 @@ public:
     qint64 integer(const QString& column) const;
     double real(const QString& column) const;
     QDateTime date_time(const QString& column) const;
+    // The date part of date_time, without the time zone work a local date
+    // and time costs (for reading many rows).
+    QDate date(const QString& column) const;
 
     bool is_null(int column) const;
     QString text(int column) const;
@@ -82,6 +101,7 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QDateTime date_time(int column) const;
+    QDate date(int column) const;
 
 private:
     friend class Rows;
@@ -107,6 +127,8 @@ public:
     bool connection_lost() const { return connection_lost_; }
 
     int row_count() const { return int(cells_.size()); }
+    // The characters of all cells together, for copying the texts on.
+    size_t text_size() const { return cells_.text_size(); }
     int column_count() const { return int(columns_.size()); }
     const QStringList& column_names() const { return columns_; }
     // 0-based; outside the rows it reads like NULL.

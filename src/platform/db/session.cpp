@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -57,21 +58,33 @@ QString too_large(quint64 size, quint64 limit) {
 // Room for a packet's header and a command's fixed fields.
 constexpr quint64 kPacketOverhead = 64;
 
+// A number's text (the shortest that reads back the same, for reals) added
+// as a cell, straight from its characters.
 template <typename T>
-QString shortest(T v) {
+void add_number(RowCells& cells, T v) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return QString::fromLatin1(buf, int(r.ptr - buf));
+    cells.add_gbk(buf, size_t(r.ptr - buf));
 }
 
-QString time_text(const MYSQL_TIME& t, enum_field_types type) {
-    auto two = [](unsigned v) { return QString::number(v).rightJustified(2, '0'); };
-    QString date = QString::number(t.year).rightJustified(4, '0') + "-" + two(t.month) + "-" + two(t.day);
-    QString clock = two(t.hour) + ":" + two(t.minute) + ":" + two(t.second);
-    if (t.second_part) clock += "." + QString::number(t.second_part).rightJustified(6, '0');
-    if (type == MYSQL_TYPE_DATE || type == MYSQL_TYPE_NEWDATE) return date;
-    if (type == MYSQL_TYPE_TIME) return (t.neg ? "-" : "") + clock;
-    return date + " " + clock;
+// A date "yyyy-MM-dd", a time "hh:mm:ss" (negative with "-", fractions of a
+// second as six digits when there are any), or both, added as a cell.
+void add_time(RowCells& cells, const MYSQL_TIME& t, enum_field_types type) {
+    char buf[96];
+    int n = 0;
+    auto put = [&](const char* format, auto... v) {
+        n += std::snprintf(buf + n, sizeof buf - size_t(n), format, v...);
+    };
+    const bool date = type != MYSQL_TYPE_TIME;
+    const bool clock = type != MYSQL_TYPE_DATE && type != MYSQL_TYPE_NEWDATE;
+    if (date) put("%04u-%02u-%02u", t.year, t.month, t.day);
+    if (date && clock) put(" ");
+    if (clock) {
+        if (type == MYSQL_TYPE_TIME && t.neg) put("-");
+        put("%02u:%02u:%02u", t.hour, t.minute, t.second);
+        if (t.second_part) put(".%06lu", t.second_part);
+    }
+    cells.add_gbk(buf, size_t(std::min<int>(n, int(sizeof buf) - 1)));
 }
 
 MYSQL_TIME to_mysql_time(const QDate& d, const QTime& t, enum_field_types type) {
@@ -145,29 +158,40 @@ Run statement_failure(MYSQL_STMT* stmt) {
     return r;
 }
 
-// The result of the text statement the connection has just run.
+// The result of the text statement the connection has just run. Its rows
+// are read as they arrive and decoded straight into the cells, without the
+// client library keeping a copy of the whole result first.
 Run read_text_result(MYSQL* m) {
     Run r;
-    MYSQL_RES* res = mysql_store_result(m);
+    MYSQL_RES* res = mysql_use_result(m);
     if (!res) {
         if (mysql_field_count(m) != 0) return text_failure(m);
         r.ok = true;
         r.affected = qint64(mysql_affected_rows(m));
         return r;
     }
-    r.ok = r.has_rows = true;
     unsigned n = mysql_num_fields(res);
     MYSQL_FIELD* fields = mysql_fetch_fields(res);
     for (unsigned i = 0; i < n; ++i) r.columns << server_text(fields[i].name);
-    r.cells.reserve(size_t(mysql_num_rows(res)));
+    r.cells.set_column_count(int(n));
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         unsigned long* lengths = mysql_fetch_lengths(res);
-        std::vector<std::optional<QString>> out(n);
-        for (unsigned i = 0; i < n; ++i)
-            if (row[i]) out[i] = decode_gbk(QByteArray(row[i], qsizetype(lengths[i])));
-        r.cells.push_back(std::move(out));
+        for (unsigned i = 0; i < n; ++i) {
+            if (row[i])
+                r.cells.add_gbk(row[i], lengths[i]);
+            else
+                r.cells.add_null();
+        }
+        r.cells.end_row();
+    }
+    // The end of the rows, or a read that failed on the way.
+    if (mysql_errno(m) != 0) {
+        Run failed = text_failure(m);
+        mysql_free_result(res);
+        return failed;
     }
     mysql_free_result(res);
+    r.ok = r.has_rows = true;
     return r;
 }
 
@@ -405,6 +429,7 @@ Run fetch_prepared(MYSQL_STMT* stmt, MYSQL_RES* meta) {
     }
     r.ok = r.has_rows = true;
     r.cells.reserve(size_t(mysql_stmt_num_rows(stmt)));
+    r.cells.set_column_count(int(n));
     for (;;) {
         int rc = mysql_stmt_fetch(stmt);
         if (rc == MYSQL_NO_DATA) break;
@@ -414,23 +439,26 @@ Run fetch_prepared(MYSQL_STMT* stmt, MYSQL_RES* meta) {
             r.err = mysql_stmt_errno(stmt);
             break;
         }
-        std::vector<std::optional<QString>> row(n);
         for (unsigned i = 0; i < n; ++i) {
-            if (nulls[i]) continue;
+            if (nulls[i]) {
+                r.cells.add_null();
+                continue;
+            }
             enum_field_types t = fields[i].type;
-            if (is_integer_type(t))
-                row[i] = out[i].is_unsigned ? QString::number((unsigned long long)ints[i]) : QString::number(ints[i]);
+            if (is_integer_type(t) && out[i].is_unsigned)
+                add_number(r.cells, (unsigned long long)ints[i]);
+            else if (is_integer_type(t))
+                add_number(r.cells, ints[i]);
             else if (t == MYSQL_TYPE_FLOAT)
-                row[i] = shortest(floats[i]);
+                add_number(r.cells, floats[i]);
             else if (t == MYSQL_TYPE_DOUBLE)
-                row[i] = shortest(doubles[i]);
+                add_number(r.cells, doubles[i]);
             else if (is_time_type(t))
-                row[i] = time_text(times[i], t);
+                add_time(r.cells, times[i], t);
             else
-                row[i] = decode_gbk(QByteArray(strings[i].constData(),
-                                               qsizetype(std::min<unsigned long>(lengths[i], out[i].buffer_length))));
+                r.cells.add_gbk(strings[i].constData(), std::min<unsigned long>(lengths[i], out[i].buffer_length));
         }
-        r.cells.push_back(std::move(row));
+        r.cells.end_row();
     }
     mysql_stmt_free_result(stmt);
     mysql_free_result(meta);

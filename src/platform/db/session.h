@@ -135,6 +135,8 @@ private:
 // *bad when given.
 std::optional<QByteArray> encode_gbk(const QString& text, QString* bad = nullptr);
 QString decode_gbk(const QByteArray& bytes);
+// decode_gbk's characters added to the end of a UTF-16 buffer.
+void append_gbk(const char* bytes, size_t size, std::vector<char16_t>& out);
 // The message a statement fails with when one of the texts holds a character
 // the server's gbk cannot keep; empty when all of them fit. Forms check their
 // texts with it before the first statement, so that nothing is half saved.

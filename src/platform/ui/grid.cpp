@@ -186,11 +186,14 @@ public:
             source.push_back(columns[c].isEmpty() ? -1 : rows.index_of(columns[c]));
         beginInsertRows({}, rows_, rows_ + n - 1);
         quiet_ = true;
-        cells_.reserve(size_t(rows_ + n) * size_t(columns_));
-        states_.reserve(size_t(rows_ + n));
+        const int first = rows_;
+        add_rows(first, n);
+        // Room for the rows' texts and for what the format writes besides
+        // (running numbers, dates, names), so that the buffer is not moved
+        // while it fills; room never written costs no memory.
+        text_.reserve(text_.size() + rows.text_size() + size_t(n) * size_t(columns_) * 4);
         for (const db::Row& row : rows) {
-            const int r = rows_;
-            add_rows(r, 1);
+            const int r = first + row.index();
             for (int c = 0; c < int(source.size()); ++c)
                 if (source[size_t(c)] >= 0) write(cells_[cell(r, c)], row.text_view(source[size_t(c)]));
             if (format)
@@ -239,7 +242,7 @@ private:
     void add_rows(int at, int count) {
         cells_.insert(cells_.begin() + qsizetype(cell(at, 0)), size_t(count) * size_t(columns_), Span{});
         if (at == rows_) {
-            for (int i = 0; i < count; ++i) states_.emplace_back();
+            states_.resize(states_.size() + size_t(count));
         } else {
             std::vector<std::unique_ptr<std::vector<CellState>>> plain(static_cast<size_t>(count));
             states_.insert(states_.begin() + at, std::make_move_iterator(plain.begin()),

@@ -444,3 +444,73 @@ TEST_F(SessionTest, ValuesThatDoNotMatchThePlaceholdersAreRefused) {
     EXPECT_EQ(session.query("select count(*) as c from t where txt='why?'").integer("c"), 3);
     EXPECT_EQ(session.query("select count(*) as c from t").integer("c"), 3);
 }
+
+// Many rows read on both paths come back cell for cell: texts of every
+// length, with GBK double bytes among single ones, NULL apart from empty
+// text, numbers and dates as the server writes them.
+TEST_F(SessionTest, ManyRowsComeBackCellForCellOnBothPaths) {
+    constexpr int kRows = 5000;
+    const db::Outcome filled = session.execute(db::Statement(
+                    "insert into t (k, txt, n, r, d, dt) "
+                    "with recursive d (x) as (select 0 union all select x + 1 from d where x < 9), "
+                    "s (i) as (select a.x + 10 * b.x + 100 * c.x + 1000 * e.x from d a, d b, d c, d e) "
+                    "select lpad(i, 5, '0'), case i % 4 when 0 then null when 1 then '' else repeat('中文a', i % 9) end, "
+                    "case when i % 3 = 0 then null when i % 2 = 1 then -997 * i else 997 * i end, i / 8, "
+                    "date_add('2000-01-01', interval i day), timestamp('2000-01-01') + interval i * 61 second "
+                    "from s where i < ?",
+                    {kRows}));
+    ASSERT_TRUE(filled.ok) << filled.error.toStdString();
+    const QDateTime start(QDate(2000, 1, 1), QTime(0, 0));
+    for (bool bound : {true, false}) {
+        db::Rows rows = bound ? session.query(db::Statement("select k, txt, n, r, d, dt from t where k>=? order by k", {""}))
+                              : session.query("select k, txt, n, r, d, dt from t order by k");
+        ASSERT_EQ(rows.row_count(), kRows) << rows.error().toStdString();
+        QStringList differences;
+        for (const db::Row& row : rows) {
+            const int i = row.index();
+            const std::optional<QString> expected[] = {
+                QString::number(i).rightJustified(5, '0'),
+                i % 4 == 0 ? std::nullopt : std::optional<QString>(i % 4 == 1 ? QString() : QString("中文a").repeated(i % 9)),
+                i % 3 == 0 ? std::nullopt : std::optional<QString>(QString::number(i % 2 ? -997 * i : 997 * i)),
+                QString::number(i / 8.0),
+                start.date().addDays(i).toString("yyyy-MM-dd"),
+                start.addSecs(i * 61).toString("yyyy-MM-dd hh:mm:ss"),
+            };
+            for (int c = 0; c < 6; ++c)
+                if (row.is_null(c) != !expected[c] || row.text(c) != expected[c].value_or(QString()))
+                    differences << QString("row %1 column %2: %3").arg(i).arg(c).arg(row.is_null(c) ? "NULL" : row.text(c));
+        }
+        EXPECT_TRUE(differences.isEmpty()) << (bound ? "bound: " : "plain: ") << differences.size() << "\n"
+                                           << differences.mid(0, 20).join("\n").toStdString();
+    }
+}
+
+// Bytes that are no GBK character read as a replacement each, and the byte
+// after one is read afresh; the extremes of the integers and the fractions
+// of a second keep every digit.
+TEST_F(SessionTest, BrokenBytesAndExtremeValuesReadBackOnBothPaths) {
+    const QString columns = "x'D6D081' as a, x'8120' as b, x'' as c, x'41D6' as d, "
+                            "cast(18446744073709551615 as unsigned) as u, -9223372036854775807 - 1 as m";
+    for (bool bound : {true, false}) {
+        db::Rows rows = bound ? session.query(db::Statement(db::Sql::trusted("select " + columns + ", ? as k"), {"k"}))
+                              : session.query(db::Sql::trusted("select " + columns));
+        ASSERT_EQ(rows.row_count(), 1) << rows.error().toStdString();
+        EXPECT_EQ(rows.text("a"), QString::fromUtf8("中\uFFFD"));
+        EXPECT_EQ(rows.text("b"), QString::fromUtf8("\uFFFD "));
+        EXPECT_FALSE(rows.is_null("c"));
+        EXPECT_EQ(rows.text("c"), "");
+        EXPECT_EQ(rows.text("d"), QString::fromUtf8("A\uFFFD"));
+        EXPECT_EQ(rows.text("u"), "18446744073709551615");
+        EXPECT_EQ(rows.text("m"), "-9223372036854775808");
+    }
+    db::Rows times = session.query(db::Statement(
+        "select cast('-12:03:04.5' as time(1)) as tm, cast('2019-03-05 08:07:09.25' as datetime(2)) as f, "
+        "cast('0301-02-03' as date) as old, cast(? as double) as r, cast(0.1 as float) as fl",
+        {1e300}));
+    ASSERT_EQ(times.row_count(), 1) << times.error().toStdString();
+    EXPECT_EQ(times.text("tm"), "-12:03:04.500000");
+    EXPECT_EQ(times.text("f"), "2019-03-05 08:07:09.250000");
+    EXPECT_EQ(times.text("old"), "0301-02-03");
+    EXPECT_EQ(times.text("r"), "1e+300");
+    EXPECT_EQ(times.text("fl"), "0.1");
+}

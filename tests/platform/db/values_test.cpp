@@ -47,6 +47,47 @@ TEST(RowsConversion, NumbersAndDatesReadLikeTheDatabaseWritesThem) {
         EXPECT_EQ(Rows::to_date_time(nullish), db::null_date_time()) << nullish;
 }
 
+// Dates and numbers at the edges of what is read: the digits each part may
+// have, a time of day that does not exist, fractions of a second, text
+// after the value; a row's date reads the date of its date and time.
+TEST(RowsConversion, DateTextsAndPlainNumbersAtTheirEdges) {
+    const QDateTime null = db::null_date_time();
+    struct Case {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {
+        {"2019-3-5", QDateTime(QDate(2019, 3, 5), QTime(0, 0))},
+        {" \t2019-03-05T08:07", QDateTime(QDate(2019, 3, 5), QTime(8, 7))},
+        {"2019-03-05 8:7:9.5", QDateTime(QDate(2019, 3, 5), QTime(8, 7, 9, 500))},
+        {"2019-03-05 08:07:09.123456", QDateTime(QDate(2019, 3, 5), QTime(8, 7, 9, 123))},
+        {"2019-03-05 08:07:", QDateTime(QDate(2019, 3, 5), QTime(8, 7))},
+        {"2019-03-05 08:", QDateTime(QDate(2019, 3, 5), QTime(0, 0))},
+        {"2019-03-05 123:07", QDateTime(QDate(2019, 3, 5), QTime(0, 0))},
+        {"2019-03-05 25:00:00", QDateTime(QDate(2019, 3, 5), QTime(0, 0))},
+        {"2019-03-051", QDateTime(QDate(2019, 3, 5), QTime(0, 0))},
+        {"0301-02-03 中午", QDateTime(QDate(301, 2, 3), QTime(0, 0))},
+        {"12019-03-05", null},
+        {"2019-003-05", null},
+        {"2019-02-30", null},
+        {"2019-03", null},
+        {"x2019-03-05", null},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rows::to_date_time(c.text), c.expected) << c.text;
+        Rows one = Rows::make({"d"}, {{QString::fromUtf8(c.text)}});
+        EXPECT_EQ(one.row(0).date(0), c.expected.date()) << c.text;
+    }
+
+    struct Number {
+        const char* text;
+        double real;
+    } numbers[] = {
+        {"+5", 5}, {"-.5", -0.5}, {"3.", 3}, {"0.1", 0.1}, {"-007.250", -7.25},
+        {"12345678901234567890", 12345678901234567890.0}, {".", 0}, {"-", 0}, {"1.2.3", 1.2}, {"1e400", 0},
+    };
+    for (const Number& n : numbers) EXPECT_DOUBLE_EQ(Rows::to_real(n.text), n.real) << n.text;
+}
+
 TEST(RowsConversion, FailedOrEmptyRowsReadAsEmptyValues) {
     Rows failed = Rows::failed("boom");
     EXPECT_FALSE(failed.ok());

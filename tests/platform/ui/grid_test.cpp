@@ -155,3 +155,30 @@ TEST(Grid, CellsRewrittenManyTimesKeepTheirLastTexts) {
     EXPECT_EQ(grid.rowCount(), 301);
     EXPECT_EQ(row_texts(grid, 7), (QStringList{"", ""}));
 }
+
+// A fill whose format writes more text than the rows brought, over texts the
+// rows gave and into empty columns, keeps every cell's own text; so does the
+// view reading them back.
+TEST(Grid, AFillWhoseFormatWritesLongTextsKeepsEveryCell) {
+    Grid grid;
+    controls::set_grid_header(&grid, {"序号", "参赛编号", "姓名", "组别"});
+    const int n = 5000;
+    const QString tail = QString("长").repeated(40);
+    controls::fill_grid(&grid, entries(n), {"", "sfzh", "xsxm", ""},
+                        [&](const db::Row& r, int column, const controls::GridCell& cell) {
+                            if (column == 0) cell->setText(QString::number(r.index() + 1) + tail);
+                            if (column == 2 && r.index() % 2) cell->setText(cell->text() + tail);
+                            if (column == 3) cell->setText(tail + QString::number(r.index()));
+                        });
+    ASSERT_EQ(grid.rowCount(), n + 1);
+    QStringList differences;
+    for (int i = 0; i < n; ++i) {
+        const QString name = i % 3 == 0 ? QString() : QString("张%1").arg(i);
+        const QStringList expected{QString::number(i + 1) + tail, QString("p%1").arg(i),
+                                   i % 2 ? name + tail : name, tail + QString::number(i)};
+        if (row_texts(grid, i + 1) != expected) differences << QString::number(i);
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.mid(0, 20).join(",").toStdString();
+    EXPECT_EQ(grid.model()->index(n, 3).data().toString(), tail + QString::number(n - 1));
+    EXPECT_EQ(row_texts(grid, 0), (QStringList{"序号", "参赛编号", "姓名", "组别"}));
+}
