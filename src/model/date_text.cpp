@@ -18,14 +18,15 @@ QString format_date_ymd(const QDate& value) {
     QDate d = value.isValid() ? value : db::null_date_time().date();
     if (d == QDate(100, 1, 1)) return QString();
     // Built by hand: grids format this for every row of a large result.
+    // Each part has room of its own: a year of at most 11 characters, the
+    // month and the day of at most 2.
     char text[32];
-    char* end = text + sizeof text;
-    auto r = std::to_chars(text, end, d.year());
-    *r.ptr++ = '-';
-    r = std::to_chars(r.ptr, end, d.month());
-    *r.ptr++ = '-';
-    r = std::to_chars(r.ptr, end, d.day());
-    return QString::fromLatin1(text, qsizetype(r.ptr - text));
+    char* p = std::to_chars(text, text + 11, d.year()).ptr;
+    *p++ = '-';
+    p = std::to_chars(p, p + 2, d.month()).ptr;
+    *p++ = '-';
+    p = std::to_chars(p, p + 2, d.day()).ptr;
+    return QString::fromLatin1(text, qsizetype(p - text));
 }
 
 QString format_date_cn(const QDateTime& value) {
