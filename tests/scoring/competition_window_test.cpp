@@ -555,7 +555,8 @@ TEST_F(CompetitionWindowTest, AFailedInsertOrAVanishedRecordLeavesNothingBehind)
         // commit once the window's update waits for the deleted row's lock
         for (int i = 0; i < 500; ++i) {
             db::Rows waiting = watcher.query(
-                "select count(*) as n from information_schema.processlist where info like 'update wq_cjb%'");
+                "select count(*) as n from information_schema.processlist where db=database() "
+                "and info like 'update wq_cjb%'");
             if (waiting && waiting.integer("n") > 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
