@@ -75,17 +75,19 @@ private:
             else if (!found.value()) a.refused.push_back({&p, NotStoredReason::SavedMeanwhile});
             else updates.push_back(&p);
         }
+        const db::RowsWrite update = update_write(), insert = insert_write();
         if (row_by_row) {
+            const db::Values& keys = update.joined.tail_values;
             for (const Prepared* p : updates) {
                 db::Values values = update_values_of(*p);
-                values.insert(values.end(), {s_.lbdm, s_.mxxm});
-                db::Outcome o = session_.execute(db::Statement(update_write().each, values));
+                values.insert(values.end(), keys.begin(), keys.end());
+                db::Outcome o = session_.execute(db::Statement(update.each, values));
                 if (o.connection_lost) return a;
                 if (o && o.affected_rows > 0) a.done.push_back(p);
                 else a.refused.push_back({p, o ? NotStoredReason::SavedMeanwhile : NotStoredReason::ServerError});
             }
             for (const Prepared* p : inserts) {
-                db::Outcome o = session_.execute(db::Statement(insert_write().each, values_of(*p)));
+                db::Outcome o = session_.execute(db::Statement(insert.each, values_of(*p)));
                 if (o.connection_lost) return a;
                 if (o) a.done.push_back(p);
                 else a.refused.push_back({p, refused_by_key(o) ? NotStoredReason::SavedMeanwhile
@@ -95,9 +97,9 @@ private:
             std::vector<db::Values> changed, created;
             for (const Prepared* p : updates) changed.push_back(update_values_of(*p));
             for (const Prepared* p : inserts) created.push_back(values_of(*p));
-            for (const auto& [write, values] : {std::pair{update_write(), &changed}, std::pair{insert_write(), &created}}) {
+            for (const auto& [write, values] : {std::pair{&update, &changed}, std::pair{&insert, &created}}) {
                 if (values->empty()) continue;
-                const db::Outcome o = db::write_rows(session_, write, *values);
+                const db::Outcome o = db::write_rows(session_, *write, *values);
                 if (o.connection_lost) return a;
                 if (!o || o.affected_rows != qint64(values->size())) {
                     a.outcome = Attempt::Refused;
